@@ -105,6 +105,8 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "add") AddSheet(a);
     else if (cmd == "activate") { Need(a, 2, 2, "activate NAME"); app_.Sheets().Item(arg(1)).Activate(); }
     else if (cmd == "sheets") { Need(a, 1, 1, "sheets"); ListSheets(); }
+    else if (cmd == "book") Book(a);
+    else if (cmd == "calculation") Calculation(a);
     else if (cmd == "put") Put(a);
     else if (cmd == "format") { Need(a, 3, 3, "format REF FORMAT"); Ref(arg(1)).SetNumberFormat(arg(2)); }
     else if (cmd == "protect") {
@@ -167,6 +169,8 @@ void Session::Help() {
   add worksheet NAME           a worksheet after the last sheet
   add chart NAME               a chart sheet after the last sheet
   activate NAME | sheets | rename OLD NEW | delete sheet NAME | protect NAME [PASSWORD]
+  book [saved]                 the active workbook: name, dirty flag, change count
+  calculation automatic|manual the calculation mode; back to automatic recalculates
 Cells:
   put REF TOKEN...             fill REF row by row; one token fills every cell
                                tokens: 12.5 TRUE FALSE #N/A _ (empty) =A1*2 "typed text"

@@ -53,6 +53,22 @@ void Session::ListSheets() {
     }
 }
 
+void Session::Book(const std::vector<Token>& a) {
+    if (a.size() > 2 || (a.size() == 2 && a[1].text != "saved"))
+        throw LineError("usage: book [saved]");
+    host::Workbook book = app_.ActiveWorkbook();
+    if (a.size() == 2) book.SetSaved(true);
+    out_ << "book " << book.Name() << " dirty=" << (book.Saved() ? "false" : "true")
+         << " changes=" << book.ChangeCount() << '\n';
+}
+
+void Session::Calculation(const std::vector<Token>& a) {
+    if (a.size() != 2 || (a[1].text != "automatic" && a[1].text != "manual"))
+        throw LineError("usage: calculation automatic|manual");
+    app_.SetCalculation(a[1].text == "automatic" ? host::xlCalculationAutomatic
+                                                 : host::xlCalculationManual);
+}
+
 namespace {
 
 // A bare token as the value it stands for; formulas are reported by the caller.

@@ -5,6 +5,7 @@
 #include "host/address.h"
 #include "host/application.h"
 #include "host/model.h"
+#include "host/mutation.h"
 #include "host/names_compare.h"
 #include "runtime/error.h"
 
@@ -101,8 +102,14 @@ host::Range Name::RefersToRange() const {
 }
 
 bool Name::Visible() const { return book_->names[IndexInBook()].visible; }
-void Name::SetVisible(bool visible) const { book_->names[IndexInBook()].visible = visible; }
-void Name::Delete() const { book_->names.erase(book_->names.begin() + IndexInBook()); }
+void Name::SetVisible(bool visible) const {
+    book_->names[IndexInBook()].visible = visible;
+    mutate::Record(*book_, ChangeKind::Names);
+}
+void Name::Delete() const {
+    book_->names.erase(book_->names.begin() + IndexInBook());
+    mutate::Record(*book_, ChangeKind::Names);
+}
 
 // ---------------------------------------------------------------- Names
 
@@ -141,6 +148,7 @@ Name Names::Add(const std::string& name, const host::Range& refersTo, bool visib
     } else {
         book_->names.push_back(std::move(data));
     }
+    mutate::Record(*book_, ChangeKind::Names);
     return Name(book_, name);
 }
 
@@ -166,6 +174,7 @@ Name Names::Add(const std::string& name, const std::string& refersTo, bool visib
     } else {
         book_->names.push_back(std::move(data));
     }
+    mutate::Record(*book_, ChangeKind::Names);
     return Name(book_, name);
 }
 
@@ -194,6 +203,10 @@ host::Worksheet Workbook::ActiveSheet() const {
 
 void Workbook::Activate() const { Data()->app->SetActiveWorkbook(data_); }
 
+bool Workbook::Saved() const { return Data()->journal.Saved(); }
+void Workbook::SetSaved(bool saved) const { Data()->journal.SetSaved(saved); }
+uint64_t Workbook::ChangeCount() const { return Data()->journal.Changes(); }
+
 // ---------------------------------------------------------------- Workbooks
 
 int Workbooks::Count() const { return int(app_->BookList().size()); }
@@ -216,6 +229,7 @@ Workbook Workbooks::Add() const {
     book->name = "Book" + std::to_string(app_->NextWorkbookNumber());
     auto sheet = std::make_shared<SheetData>();
     sheet->book = book.get();
+    sheet->id = book->NewSheetId();
     sheet->name = "Sheet1";
     book->lastSheetNumber = 1;
     book->sheets.push_back(sheet);
