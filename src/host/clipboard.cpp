@@ -9,6 +9,7 @@
 #include "host/calc/engine.h"
 #include "host/calc/entry.h"
 #include "host/calc/formula.h"
+#include "host/internal/application_access.h"
 #include "host/mutation.h"
 #include "host/range.h"
 #include "runtime/error.h"
@@ -372,7 +373,7 @@ void PasteInto(const ClipboardData& clip, SheetData& sheet, const std::vector<Re
 
 void Range::Copy() const {
     const SheetData& sheet = *Sheet();
-    AppOf(sheet).clipboard = std::make_shared<ClipboardData>(TakeSnapshot(sheet, AreaRects()));
+    internal::ApplicationAccess::Clipboard(AppOf(sheet)) = std::make_shared<ClipboardData>(TakeSnapshot(sheet, AreaRects()));
 }
 
 void Range::Copy(const Range& destination) const {
@@ -383,7 +384,7 @@ void Range::Copy(const Range& destination) const {
 
 void Range::PasteSpecial(int paste, int operation, bool skipBlanks, bool transpose) const {
     SheetData& sheet = *Sheet();
-    const auto held = AppOf(sheet).clipboard;
+    const auto held = internal::ApplicationAccess::Clipboard(AppOf(sheet));
     const char* const failure = "PasteSpecial method of Range class failed";
     auto fail = [&] { Raise(err::Application, failure); };
     if (!held) fail();
@@ -413,16 +414,16 @@ void Range::PasteSpecial(int paste, int operation, bool skipBlanks, bool transpo
 
 void Worksheet::Paste(std::optional<host::Range> destination) const {
     SheetData& sheet = *Data();
-    const auto clip = AppOf(sheet).clipboard;
+    const auto clip = internal::ApplicationAccess::Clipboard(AppOf(sheet));
     const char* const failure = "Paste method of Worksheet class failed";
     if (!clip) Raise(err::Application, failure);
     PasteInto(*clip, sheet, destination ? destination->AreaRects() : sheet.view.selection,
               PastePart::All, false, failure);
 }
 
-bool Application::CutCopyMode() const { return clipboard != nullptr; }
+bool Application::CutCopyMode() const { return clipboard_ != nullptr; }
 void Application::SetCutCopyMode(bool keep) {
-    if (!keep) clipboard.reset();
+    if (!keep) clipboard_.reset();
 }
 
 }  // namespace host

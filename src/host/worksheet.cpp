@@ -4,6 +4,7 @@
 
 #include "host/address.h"
 #include "host/application.h"
+#include "host/internal/application_access.h"
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/names_compare.h"
@@ -107,7 +108,7 @@ size_t InsertPosition(const WorkbookData& book, const std::optional<Worksheet>& 
 void Activate(WorkbookData& book, const std::shared_ptr<SheetData>& sheet) {
     book.active = sheet;
     if (book.app) {
-        book.app->SetActiveWorkbook(book.shared_from_this());
+        internal::ApplicationAccess::SetActiveWorkbook(*book.app, book.shared_from_this());
         book.app->SelectShape("");
     }
 }
@@ -275,7 +276,7 @@ host::Range Worksheet::Columns(int column) const { return Cells().Columns(column
 Evaluation Worksheet::Evaluate(std::string_view expression) const {
     WorkbookData& book = BookOf(*data_);
     if (!book.app) Raise(err::Application);
-    return book.app->EvaluateOn(*this, expression);
+    return internal::ApplicationAccess::EvaluateOn(*book.app, *this, expression);
 }
 
 // ---------------------------------------------------------------- Sheets

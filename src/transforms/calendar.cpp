@@ -5,6 +5,7 @@
 #include "addin/module1.h"
 #include "addin/prompts.h"
 #include "host/application.h"
+#include "host/cell_format.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 #include "runtime/error.h"

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "fixture.h"
+#include "host/format_conditions.h"
 #include "host/model.h"
 
 namespace host::testing {
