@@ -7,44 +7,25 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
-#include <sstream>
 #include <vector>
 
-#include "addin/connect.h"
-#include "host/application.h"
-#include "host/com_addins.h"
+#include "connected_host.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
-#include "ui/scripted_ui.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A host with Zestra connected, as the console starts it.
-struct Host {
-    Host() : ui(transcript) {
-        app.Workbooks().Add();
-        registry.Register(addin::Registration(ui));
-        addins = std::make_unique<host::COMAddIns>(app, registry);
-        addins->StartUp();
-        for (const host::CommandBarControl& entry :
-             app.CommandBars().Item("Worksheet Menu Bar").Controls().Item("Zestra2.0(&B)").Controls().All())
-            if (entry.OnAction() == "日历") calendar = std::make_unique<host::CommandBarControl>(entry);
-    }
+// A connected host and its calendar entry.
+struct Host : bench::ConnectedHost {
+    Host() : calendar(Entry("日历")) {}
     // One calendar at `row` of column A of the active sheet.
     void Calendar(int row) {
         app.Cells(row, 1).Select();
-        calendar->Execute();
+        calendar.Execute();
     }
-
-    host::Application app;
-    std::ostringstream transcript;
-    ui::ScriptedUi ui;
-    host::AddinRegistry registry;
-    std::unique_ptr<host::COMAddIns> addins;
-    std::unique_ptr<host::CommandBarControl> calendar;
+    host::CommandBarControl calendar;
 };
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }

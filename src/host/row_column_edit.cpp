@@ -254,6 +254,7 @@ void MoveAttachments(SheetData& sheet, const LineEdit& e, const std::vector<Cell
     });
     for (const CellShift& s : shifts) ShiftConditionFormulas(sheet, s);
 
+    bool namesMoved = false;
     for (NameData& n : sheet.book->names) {
         if (n.sheet.lock().get() != &sheet || n.areas.empty()) continue;
         std::vector<Rect> moved;
@@ -265,8 +266,11 @@ void MoveAttachments(SheetData& sheet, const LineEdit& e, const std::vector<Cell
             }
             moved.push_back(*to);
         }
+        namesMoved = namesMoved || moved != n.areas;
         n.areas = std::move(moved);
     }
+    // Part of the row or column change: no entry of its own, but what names refer to moved.
+    if (namesMoved) mutate::Record(*sheet.book, ChangeKind::Names);
 }
 
 // The shifts as the calculation engine hears them (see shift.h).

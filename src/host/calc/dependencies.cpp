@@ -96,10 +96,8 @@ size_t Dependencies::NamesSignature(const WorkbookData& book) const {
 }
 
 bool Dependencies::Matches(const WorkbookData& book) const {
-    if (book.sheets.size() != sheets_.size()) return false;
-    for (size_t i = 0; i < sheets_.size(); ++i)
-        if (sheets_[i].lock() != book.sheets[i] || sheetNames_[i] != book.sheets[i]->name) return false;
-    return NamesSignature(book) == names_;
+    // The mutation door moves the generation on with every change of sheets or names.
+    return &book == &book_ && book.generation == generation_;
 }
 
 void Dependencies::Rebuild() {
@@ -120,6 +118,7 @@ void Dependencies::Rebuild() {
         sheetNames_.push_back(s->name);
     }
     names_ = NamesSignature(book_);
+    generation_ = book_.generation;
     for (const auto& s : book_.sheets) {
         for (auto it = s->formulaCells.begin(); it != s->formulaCells.end();) {
             const Cell* c = s->cells.Find(it->first, it->second);

@@ -35,7 +35,8 @@ public:
 
     explicit Dependencies(WorkbookData& book);
 
-    // False once sheets (or their names) or workbook names differ from what was indexed.
+    // False once sheets (or their names) or workbook names have changed since they were
+    // indexed, as the workbook's generation tells.
     bool Matches(const WorkbookData& book) const;
     // Indexes every formula of the book from scratch.
     void Rebuild();
@@ -75,6 +76,7 @@ private:
     std::vector<std::weak_ptr<SheetData>> sheets_;
     std::vector<std::string> sheetNames_;
     size_t names_ = 0;
+    uint64_t generation_ = ~uint64_t(0);  // the book's generation when indexed
     bool stale_ = true;
     std::vector<Formula> formulas_;
     std::unordered_map<uint64_t, Id> byCell_;  // (sheet index, row, column) -> live formula
