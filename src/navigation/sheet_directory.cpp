@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "addin/module1.h"
+#include "tool/context.h"
 #include "host/application.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
@@ -101,12 +101,10 @@ void Build(host::Application& app) {
 
 }  // namespace
 
-void BuildSheetDirectory() {
-    if (host::Application* app = addin::Module1::HostApplication) Build(*app);
-}
+void BuildSheetDirectory(tool::ToolContext& ctx) { Build(ctx.app); }
 
-void ReturnToFirstSheet() {
-    TryStep([] { addin::Module1::App().ActiveWorkbook().Sheets().Item(1).Activate(); });
+void ReturnToFirstSheet(tool::ToolContext& ctx) {
+    TryStep([&] { ctx.app.ActiveWorkbook().Sheets().Item(1).Activate(); });
 }
 
 }  // namespace navigation

@@ -1,8 +1,7 @@
 #include <optional>
 #include <string>
 
-#include "addin/module1.h"
-#include "addin/prompts.h"
+#include "tool/context.h"
 #include "host/application.h"
 #include "host/worksheet_function.h"
 #include "runtime/numeric.h"
@@ -50,7 +49,7 @@ std::optional<std::string> WrittenAmount(const host::Application& app, double va
 void AmountToUppercase(host::Application& app, ui::Ui& ui) {
     const host::Range selection = app.Selection();
     if (!IsAmount(selection.Cells(1).Value())) {
-        ui.MsgBox(kRefusal, ui::vbInformation, addin::kMessageTitle);
+        ui.MsgBox(kRefusal, ui::vbInformation, tool::kMessageTitle);
         return;
     }
     for (host::Range cell : selection) {
@@ -60,11 +59,9 @@ void AmountToUppercase(host::Application& app, ui::Ui& ui) {
             cell.SetValue(std::move(*written));
     }
     selection.EntireColumn().AutoFit();
-    ui.MsgBox(ClosingMessage(), ui::vbInformation, addin::kMessageTitle);
+    ui.MsgBox(ClosingMessage(), ui::vbInformation, tool::kMessageTitle);
 }
 
-void AmountToUppercase() {
-    AmountToUppercase(addin::Module1::App(), addin::Module1::Ui());
-}
+void AmountToUppercase(tool::ToolContext& ctx) { AmountToUppercase(ctx.app, ctx.ui); }
 
 }  // namespace transforms

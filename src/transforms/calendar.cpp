@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "addin/module1.h"
-#include "addin/prompts.h"
 #include "host/application.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
+#include "tool/context.h"
 #include "ui/ui.h"
 
 namespace transforms {
@@ -72,15 +71,15 @@ void WriteCalendar(host::Application& app) {
 
 }  // namespace
 
-void BuildCalendar() {
-    host::Application& app = addin::Module1::App();
+void BuildCalendar(tool::ToolContext& ctx) {
+    host::Application& app = ctx.app;
     ScreenUpdatingOff screen(app);
     try {
         WriteCalendar(app);
     } catch (const runtime::Error&) {
         // What was written stays, and the person sees it behind the message.
         screen.Restore();
-        addin::MsgBox(std::string(kCalendarFailure), ui::vbOKOnly, addin::kMessageTitle);
+        ctx.prompts.MsgBox(std::string(kCalendarFailure), ui::vbOKOnly, tool::kMessageTitle);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "addin/module1.h"
+#include "tool/context.h"
 #include "host/application.h"
 #include "transforms/amount_commands.h"
 #include "transforms/amount_expression.h"
@@ -54,6 +54,6 @@ void UppercaseToAmount(host::Application& app) {
     selection.EntireColumn().AutoFit();
 }
 
-void UppercaseToAmount() { UppercaseToAmount(addin::Module1::App()); }
+void UppercaseToAmount(tool::ToolContext& ctx) { UppercaseToAmount(ctx.app); }
 
 }  // namespace transforms

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../host/fixture.h"
-#include "addin/module1.h"
+#include "../tool/tool_fixture.h"
 #include "host/address.h"
 #include "host/application.h"
 #include "host/model.h"
@@ -17,23 +16,14 @@
 
 namespace {
 
-using host::testing::HostTest;
-using navigation::BuildSheetDirectory;
 using navigation::kDirectorySheetName;
-using navigation::ReturnToFirstSheet;
 using host::testing::ErrorOf;
 using runtime::Variant;
 
-// The add-in connected to the fixture's host for the length of one test.
-class Connected {
-public:
-    explicit Connected(host::Application& app) { addin::Module1::HostApplication = &app; }
-    ~Connected() { addin::Module1::HostApplication = nullptr; }
-};
-
-class SheetDirectoryTest : public HostTest {
+class SheetDirectoryTest : public tool::testing::ToolTest {
 protected:
-    Connected connected_{app};
+    void BuildSheetDirectory() { navigation::BuildSheetDirectory(ctx); }
+    void ReturnToFirstSheet() { navigation::ReturnToFirstSheet(ctx); }
 
     std::vector<std::string> SheetNames() {
         std::vector<std::string> names;
@@ -224,9 +214,13 @@ TEST_F(SheetDirectoryTest, FailingStepsAreSkippedAndScreenUpdatingComesBack) {
 
 TEST(SheetDirectoryWithoutWorkbook, BothCommandsDoNothingVisible) {
     host::Application app;
-    Connected connected(app);
-    BuildSheetDirectory();
-    ReturnToFirstSheet();
+    std::ostringstream transcript;
+    ui::ScriptedUi ui(transcript);
+    ui::FormInstances forms(&ui);
+    tool::ToolContext ctx(app, ui, forms);
+    navigation::BuildSheetDirectory(ctx);
+    navigation::ReturnToFirstSheet(ctx);
+    EXPECT_EQ(transcript.str(), "");
     EXPECT_EQ(app.Workbooks().Count(), 0);
     EXPECT_TRUE(app.ScreenUpdating());
 }
