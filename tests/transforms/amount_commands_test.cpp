@@ -77,8 +77,14 @@ TEST_F(AmountCommandsTest, WritesAmountsInUppercase) {
 }
 
 TEST_F(AmountCommandsTest, LeavesAmountsBeyondFifteenDigitsUnchanged) {
-    Column({Variant(1), Variant(12345678901234.56), Variant(1e16), Variant(123456789012345.0)});
-    ToUppercase("A1:A4");
+    Column({Variant(1), Variant(12345678901234.56), Variant(1e16), Variant(123456789012345.0),
+            Variant(-12345678901234.56)});
+    const std::string transcript = ToUppercase("A1:A5");
+    // The closing message counts what was left and names the first such cell.
+    EXPECT_NE(transcript.find("\\n另有 3 个单元格超过15位有效数字，未转换（第一个：$A$2）。\"\n"),
+              std::string::npos)
+        << transcript;
+    EXPECT_EQ(At(5), Variant(-12345678901234.56));
     EXPECT_EQ(At(2), Variant(12345678901234.56));
     EXPECT_EQ(At(3), Variant(1e16));
     EXPECT_EQ(At(4), Variant("壹佰贰拾叁万肆仟伍佰陆拾柒亿捌仟玖佰零壹万贰仟叁佰肆拾伍元整"));
