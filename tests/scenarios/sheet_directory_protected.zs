@@ -7,4 +7,5 @@ activate 新表
 click mulu
 sheets
 selection
+activate 工作表目录
 print D1:E3
