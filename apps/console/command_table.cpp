@@ -77,7 +77,7 @@ constexpr std::array kHelps = {
                 "`\"text\"`, `range:REF`, `folder:PATH`"},
     CommandHelp{kZestra, "dialog", "the topmost open dialog's controls and their state"},
     CommandHelp{kZestra, "set CONTROL VALUE", "sets a text or a value, firing the events"},
-    CommandHelp{kZestra, "set LIST[INDEX] TRUE|FALSE", "ticks or clears a list entry"},
+    CommandHelp{kZestra, "set LIST[INDEX] TICK", "ticks (`TRUE`) or clears (`FALSE`) a list entry"},
     CommandHelp{kZestra, "press CONTROL", "clicks a control"},
     CommandHelp{kZestra, "hover CONTROL", "moves the mouse over an image"},
     CommandHelp{kZestra, "close", "closes the dialog"},
