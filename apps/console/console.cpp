@@ -29,12 +29,10 @@ int Session::Run(LineSource source, bool interactive) {
     interactive_ = interactive;
     if (interactive)
         ui_.SetAsker([this](const std::string& question) -> std::optional<std::string> {
-            out_ << question << " ? " << std::flush;
-            return source_();
+            return source_(question + " ? ");
         });
     while (!quit_) {
-        if (interactive_) out_ << "zestra> " << std::flush;
-        auto line = source_();
+        auto line = source_("zestra> ");
         if (!line) break;
         if (!RunLine(*line)) break;
     }
@@ -48,8 +46,7 @@ int Session::Run(LineSource source, bool interactive) {
 void Session::RunModal(ui::UserForm& form) {
     // A modal dialog holds the script until it closes: the lines in between drive it.
     while (!quit_ && form.IsVisible()) {
-        if (interactive_) out_ << "dialog> " << std::flush;
-        auto line = source_();
+        auto line = source_("dialog> ");
         if (!line || !RunLine(*line)) break;
     }
 }

@@ -21,7 +21,7 @@ Outcome RunScript(const std::string& script) {
     Session session(out, err);
     std::istringstream in(script);
     const int status = session.Run(
-        [&]() -> std::optional<std::string> {
+        [&](const std::string&) -> std::optional<std::string> {
             std::string line;
             if (!std::getline(in, line)) return std::nullopt;
             return line;
