@@ -5,6 +5,7 @@
 #include "host/application.h"
 #include "host/calc/arithmetic.h"
 #include "host/model.h"
+#include "host/mutation.h"
 #include "host/names_compare.h"
 #include "host/range.h"
 #include "host/worksheet.h"
@@ -330,13 +331,13 @@ void Engine::MarkCircular(const std::vector<uint32_t>& indegree, const std::vect
 }
 
 void Engine::ShowCircular(SheetData& sheet, int row, int column) {
-    Cell* cell = sheet.cells.FindMutable(row, column);
+    Cell* cell = mutate::EngineCell(sheet, row, column);
     if (!cell || !cell->formula) return;
     const Rect block = cell->formula->arrayBlock.value_or(Rect::Cell(row, column));
     const FormulaData* f = cell->formula.get();
     for (int r = block.row1; r <= block.row2; ++r)
         for (int c = block.column1; c <= block.column2; ++c) {
-            Cell* x = sheet.cells.FindMutable(r, c);
+            Cell* x = mutate::EngineCell(sheet, r, c);
             if (x && x->formula.get() == f) x->value = 0.0;
             auto it = states_.find(Key{&sheet, Pack(r, c)});
             if (it != states_.end()) it->second = Done;
@@ -367,14 +368,14 @@ void Engine::ComputeCell(SheetData& sheet, int row, int column) {
 
 void Engine::Store(SheetData& sheet, int row, int column, const FormulaData& f, const Value& result) {
     if (!f.arrayBlock) {
-        if (Cell* c = sheet.cells.FindMutable(row, column)) c->value = CellResult(*this, result);
+        if (Cell* c = mutate::EngineCell(sheet, row, column)) c->value = CellResult(*this, result);
         return;
     }
     const Rect b = *f.arrayBlock;
     Variant v = BlockValue(*this, result);
     for (int r = b.row1; r <= b.row2; ++r) {
         for (int c = b.column1; c <= b.column2; ++c) {
-            Cell* cell = sheet.cells.FindMutable(r, c);
+            Cell* cell = mutate::EngineCell(sheet, r, c);
             if (!cell || cell->formula.get() != &f) continue;
             Variant x;
             if (v.IsArray()) {
@@ -455,7 +456,7 @@ void Engine::ChangeFormulas(
         // Cells of one block formula share its data: change it once.
         std::map<const FormulaData*, std::shared_ptr<FormulaData>> changed;
         for (auto [r, c] : sheet->formulaCells) {
-            Cell* cell = sheet->cells.FindMutable(r, c);
+            Cell* cell = mutate::EngineCell(*sheet, r, c);
             if (!cell || !cell->formula) continue;
             const FormulaData* old = cell->formula.get();
             auto found = changed.find(old);
