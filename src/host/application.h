@@ -26,6 +26,7 @@ namespace host {
 struct WorkbookData;
 struct SheetData;
 struct ClipboardData;
+class CalcModel;
 namespace calc {
 class Engine;
 }
@@ -97,10 +98,7 @@ public:
     // Raised when ScreenUpdating comes back on, so a front end repaints once.
     Event<> ScreenRefresh;
 
-    // --- hooks that the calculation engine and the front end install
-    using Evaluator = std::function<Evaluation(const host::Worksheet& context,
-                                               std::string_view expression)>;
-    void SetEvaluator(Evaluator evaluator) { evaluator_ = std::move(evaluator); }
+    // --- hooks that the front end installs
     // Asks the person to confirm a destructive step (deleting a sheet, merging over values);
     // with alerts off the host takes the default answer, proceeding.
     using AlertHandler = std::function<bool(const std::string& message)>;
@@ -126,10 +124,10 @@ public:
     std::vector<std::shared_ptr<WorkbookData>>& BookList() { return books_; }
     void SetActiveWorkbook(const std::shared_ptr<WorkbookData>& book) { activeBook_ = book; }
     int NextWorkbookNumber() { return ++lastBookNumber_; }
-    // Evaluate with a sheet as context: names, references, then the installed evaluator.
+    // Evaluate with a sheet as context: names, references, then the calculation engine.
     Evaluation EvaluateOn(const host::Worksheet& context, std::string_view expression) const;
     // The calculation engine: formulas, recalculation, Evaluate of formulas.
-    calc::Engine& CalcEngine() const { return *engine_; }
+    calc::Engine& CalcEngine() const;
 
 private:
     std::vector<std::shared_ptr<WorkbookData>> books_;
@@ -139,10 +137,9 @@ private:
     bool displayAlerts_ = true;
     int calculation_ = xlCalculationAutomatic;
     std::optional<std::string> shapeSelection_;  // type name of a selected drawing object
-    Evaluator evaluator_;
     AlertHandler alertHandler_;
     host::CommandBars commandBars_;
-    std::unique_ptr<calc::Engine> engine_;  // last: it detaches from the events above first
+    std::unique_ptr<CalcModel> calc_;  // last: it detaches from the events above first
 };
 
 }  // namespace host
