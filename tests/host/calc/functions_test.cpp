@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 

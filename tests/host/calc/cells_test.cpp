@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "host/calc/engine.h"
 #include "host/model.h"
 #include "runtime/dates.h"

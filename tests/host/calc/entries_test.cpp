@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 
