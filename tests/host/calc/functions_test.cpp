@@ -94,6 +94,14 @@ TEST_F(CalcFunctions, DateFunctions) {
         {"WEEKDAY(DATE(2026,2,2),2)", 1.0},
         {"WEEKDAY(DATE(2026,2,2),3)", 0.0},
         {"WEEKDAY(DATE(2026,2,2),9)", ErrorValue::Num},
+        {"WEEKDAY(DATE(2026,2,2),11.5)", 1.0},
+        {"WEEKDAY(DATE(2026,2,2),17.5)", ErrorValue::Num},
+        // Far outside the calendar: #NUM!, never an overflowing cast.
+        {"DATE(2024,1E+10,1)", ErrorValue::Num},
+        {"DATE(2024,1,-1E+10)", ErrorValue::Num},
+        {"DATE(2024,-1E+300,1)", ErrorValue::Num},
+        {"WEEKDAY(1,1E+10)", ErrorValue::Num},
+        {"WEEKDAY(1,-1E+10)", ErrorValue::Num},
         {"DATE(2026,2,1)+6", d + 6},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.result) << c.formula;
