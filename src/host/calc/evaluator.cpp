@@ -4,6 +4,7 @@
 
 #include "host/calc/evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/calc/entry.h"
@@ -23,6 +24,7 @@ using runtime::Variant;
 namespace {
 
 constexpr int kMaxDepth = 200;
+constexpr long long kCompactFrom = 65536;  // cells of a block read as an array: whole columns on
 
 std::string NumberText(double x) {
     if (x == 0) return "0";
@@ -94,7 +96,7 @@ Variant Arithmetic(const Variant& a, const Variant& b, Op op) {
 bool IsArithmetic(Op op) { return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div || op == Op::Pow; }
 
 // A value operator applied to two values, arrays broadcast.
-Variant ApplyOp(Op op, const Variant& a, const Variant& b) {
+Variant ApplyOp(Evaluator& ev, Op op, const Variant& a, const Variant& b) {
     // Two plain values, the common case of arithmetic texts: no broadcasting to set up.
     if (!a.IsArray() && !b.IsArray() && IsArithmetic(op)) return Arithmetic(a, b, op);
     ElementFn f;
@@ -110,7 +112,7 @@ Variant ApplyOp(Op op, const Variant& a, const Variant& b) {
     } else {
         f = [op](const std::vector<Variant>& v) { return CompareValues(v[0], v[1], op); };
     }
-    return Lift({a, b}, f);
+    return ev.Lift({a, b}, f);
 }
 
 // The reference operators: ":" the smallest block holding both sides, " " the cells both
@@ -261,12 +263,149 @@ Variant Evaluator::Deref(const Value& v) {
     if (!r.more.empty()) return ErrorValue::Value;
     if (r.rect.CellCount() == 1) return engine_.CellValue(*r.sheet, r.rect.row1, r.rect.column1);
     engine_.EnsureComputed(*r.sheet, r.rect);
-    // Whole rows or columns: only the used part can hold anything.
     Rect a = r.rect;
+    if (a.CellCount() >= kCompactFrom) {
+        const std::optional<Rect> bounds = r.sheet->cells.Bounds();
+        const std::optional<Rect> used = bounds ? Intersection(*bounds, a) : std::nullopt;
+        if (!used || used->CellCount() < a.CellCount()) return CompactBlock(r, used);
+    }
     Array out(a.Height(), a.Width());
     r.sheet->cells.ForEach(a, [&](int row, int col, const Cell& cell) {
         out(row - a.row1 + 1, col - a.column1 + 1) = cell.value;
     });
+    return Variant(std::move(out));
+}
+
+namespace {
+
+// The lines of [first, last] as a compact axis keeps them: the run before `used`, each line
+// of `used`, the run after it; as last logical lines counted from `first`. An empty `used`
+// (lo > hi) leaves one run.
+std::vector<int> CompactAxis(int first, int last, int lo, int hi) {
+    std::vector<int> ends;
+    if (lo > hi) return {last - first + 1};
+    if (lo > first) ends.push_back(lo - first);
+    for (int k = lo; k <= hi; ++k) ends.push_back(k - first + 1);
+    if (hi < last) ends.push_back(last - first + 1);
+    return ends;
+}
+
+// Adds the breakpoints of one argument's axis: every line of an array that does not
+// broadcast, and its end (past it the argument gives #N/A).
+void AddBreaks(std::vector<int>& ends, const std::vector<int>* compact, int size) {
+    if (size <= 1) return;
+    if (compact) ends.insert(ends.end(), compact->begin(), compact->end());
+    else
+        for (int k = 1; k <= size; ++k) ends.push_back(k);
+}
+
+}  // namespace
+
+Variant Evaluator::CompactBlock(const RefValue& r, const std::optional<Rect>& used) {
+    const Rect a = r.rect;
+    const Rect u = used.value_or(Rect{1, 1, 0, 0});  // nothing used: one run per axis
+    Axes axes{CompactAxis(a.row1, a.row2, u.row1, u.row2), CompactAxis(a.column1, a.column2, u.column1, u.column2)};
+    Array out(int(axes.rows.size()), int(axes.columns.size()));
+    if (used) {
+        const int rowBase = u.row1 > a.row1 ? 1 : 0, columnBase = u.column1 > a.column1 ? 1 : 0;
+        r.sheet->cells.ForEach(u, [&](int row, int col, const Cell& cell) {
+            out(row - u.row1 + 1 + rowBase, col - u.column1 + 1 + columnBase) = cell.value;
+        });
+    }
+    compact_.push_back({Variant(std::move(out)), std::move(axes)});
+    return compact_.back().first;
+}
+
+const Evaluator::Axes* Evaluator::AxesOf(const Variant& v) const {
+    if (compact_.empty() || !v.IsArray()) return nullptr;
+    const Array* p = &v.AsArray();
+    for (const auto& [array, axes] : compact_)
+        if (&array.AsArray() == p) return &axes;
+    return nullptr;
+}
+
+const Variant& Evaluator::ElementAt(const Variant& array, const Axes* axes, int row, int column) const {
+    const Array& a = array.AsArray();
+    if (!axes) return a(row, column);
+    const auto r = std::lower_bound(axes->rows.begin(), axes->rows.end(), row) - axes->rows.begin();
+    const auto c = std::lower_bound(axes->columns.begin(), axes->columns.end(), column) - axes->columns.begin();
+    return a(int(r) + 1, int(c) + 1);
+}
+
+Variant Evaluator::Lift(const std::vector<Variant>& args, const ElementFn& f) {
+    std::vector<const Axes*> axes(args.size(), nullptr);
+    bool anyCompact = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        axes[i] = AxesOf(args[i]);
+        anyCompact = anyCompact || axes[i];
+    }
+    if (!anyCompact) return calc::Lift(args, f);
+    // The logical size as Lift gives it; the lines kept are where any argument changes.
+    std::vector<int> sizeRows(args.size(), 0), sizeColumns(args.size(), 0), rowEnds, columnEnds;
+    int rows = 0, columns = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].IsArray()) continue;
+        const Array& a = args[i].AsArray();
+        sizeRows[i] = axes[i] ? axes[i]->rows.back() : a.Rows();
+        sizeColumns[i] = axes[i] ? axes[i]->columns.back() : a.Columns();
+        rows = std::max(rows, sizeRows[i]);
+        columns = std::max(columns, sizeColumns[i]);
+        AddBreaks(rowEnds, axes[i] ? &axes[i]->rows : nullptr, sizeRows[i]);
+        AddBreaks(columnEnds, axes[i] ? &axes[i]->columns : nullptr, sizeColumns[i]);
+    }
+    for (auto* ends : {&rowEnds, &columnEnds}) {
+        const int size = ends == &rowEnds ? rows : columns;
+        ends->push_back(size);
+        std::sort(ends->begin(), ends->end());
+        ends->erase(std::unique(ends->begin(), ends->end()), ends->end());
+        ends->erase(std::upper_bound(ends->begin(), ends->end(), size), ends->end());
+    }
+    Array out(int(rowEnds.size()), int(columnEnds.size()));
+    std::vector<Variant> el(args.size());
+    for (size_t pr = 0; pr < rowEnds.size(); ++pr) {
+        for (size_t pc = 0; pc < columnEnds.size(); ++pc) {
+            bool na = false;
+            for (size_t i = 0; i < args.size() && !na; ++i) {
+                if (!args[i].IsArray()) {
+                    el[i] = args[i];
+                    continue;
+                }
+                const int rr = sizeRows[i] == 1 ? 1 : rowEnds[pr], cc = sizeColumns[i] == 1 ? 1 : columnEnds[pc];
+                if (rr > sizeRows[i] || cc > sizeColumns[i]) na = true;
+                else el[i] = ElementAt(args[i], axes[i], rr, cc);
+            }
+            out(int(pr) + 1, int(pc) + 1) = na ? Variant(ErrorValue::NA) : f(el);
+        }
+    }
+    if (int(rowEnds.size()) == rows && int(columnEnds.size()) == columns) return Variant(std::move(out));
+    compact_.push_back({Variant(std::move(out)), Axes{std::move(rowEnds), std::move(columnEnds)}});
+    return compact_.back().first;
+}
+
+bool Evaluator::ForEachElement(const Variant& array, const std::function<bool(const Variant&, double)>& f) const {
+    const Axes* axes = AxesOf(array);
+    const Array& a = array.AsArray();
+    if (!axes) {
+        for (const Variant& x : a.Cells())
+            if (!f(x, 1)) return false;
+        return true;
+    }
+    for (size_t r = 0; r < axes->rows.size(); ++r) {
+        const int height = axes->rows[r] - (r ? axes->rows[r - 1] : 0);
+        for (size_t c = 0; c < axes->columns.size(); ++c) {
+            const int width = axes->columns[c] - (c ? axes->columns[c - 1] : 0);
+            if (!f(a(int(r) + 1, int(c) + 1), double(height) * width)) return false;
+        }
+    }
+    return true;
+}
+
+Variant Evaluator::Expand(const Variant& v) const {
+    const Axes* axes = AxesOf(v);
+    if (!axes) return v;
+    Array out(axes->rows.back(), axes->columns.back());
+    for (int r = 1; r <= out.Rows(); ++r)
+        for (int c = 1; c <= out.Columns(); ++c) out(r, c) = ElementAt(v, axes, r, c);
     return Variant(std::move(out));
 }
 
@@ -311,7 +450,7 @@ Value Evaluator::Chain(const Expr& e) {
     Variant acc = Scalar(*spine.back()->args[0]);
     for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
         Variant b = Scalar(*(*it)->args[1]);
-        acc = ApplyOp((*it)->op, acc, b);
+        acc = ApplyOp(*this, (*it)->op, acc, b);
     }
     return {std::move(acc), {}};
 }
@@ -363,7 +502,9 @@ Value Engine::Evaluate(const Expr& expr, SheetData& sheet, std::optional<std::pa
         ~Leave() { --d; }
     } leave{depth_};
     Evaluator ev(*this, sheet, at);
-    return ev.Implicit(ev.Eval(expr));
+    Value v = ev.Implicit(ev.Eval(expr));
+    if (!v.ref) v.v = ev.Expand(v.v);
+    return v;
 }
 
 runtime::Variant CellResult(Engine& engine, const Value& v) {

@@ -46,7 +46,29 @@ public:
 
     Engine& engine() { return engine_; }
 
+    // Lift (above), where some arguments may be compact arrays.
+    runtime::Variant Lift(const std::vector<runtime::Variant>& args, const ElementFn& f);
+    // Visits each element of an array with the number of elements it stands for (1 but in a
+    // compact array); stops when f returns false.
+    bool ForEachElement(const runtime::Variant& array,
+                        const std::function<bool(const runtime::Variant&, double count)>& f) const;
+    // A compact array written out in full; any other value as it is.
+    runtime::Variant Expand(const runtime::Variant& v) const;
+
 private:
+    // A block read far larger than what its sheet holds (whole columns, whole rows) becomes a
+    // compact array: the lines that hold cells one each, every run of empty lines between
+    // or around them one line that stands for the run. Operators and functions then cost what
+    // the sheet holds, not the grid. Per axis, the last logical line (from 1) of each line
+    // kept.
+    struct Axes {
+        std::vector<int> rows, columns;
+    };
+    const Axes* AxesOf(const runtime::Variant& v) const;
+    // The logical element (row, column), from 1, of an array, compact or not.
+    const runtime::Variant& ElementAt(const runtime::Variant& array, const Axes* axes, int row, int column) const;
+    runtime::Variant CompactBlock(const RefValue& r, const std::optional<Rect>& used);
+
     std::optional<RefValue> Resolve(const RefText& ref);
     Value NameValue(const std::string& name);
     // A left-leaning run of value operators (1+2+3+...), folded in one loop.
@@ -55,6 +77,8 @@ private:
     Engine& engine_;
     SheetData& sheet_;
     std::optional<std::pair<int, int>> at_;
+    // Each compact array of this evaluation, held so that its address names it.
+    std::vector<std::pair<runtime::Variant, Axes>> compact_;
 };
 
 }  // namespace host::calc

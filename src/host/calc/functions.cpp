@@ -57,9 +57,12 @@ bool CollectNumbers(Evaluator& ev, const Expr& arg, std::vector<double>& out, Er
         return ok;
     }
     if (v.v.IsArray()) {
-        for (const Variant& x : v.v.AsArray().Cells())
+        // An element standing for many (a run of empty lines) counts as many.
+        return ev.ForEachElement(v.v, [&](const Variant& x, double count) {
             if (!fromBlock(x)) return false;
-        return true;
+            if (count != 1 && (x.IsNumber() || x.IsDate())) out.back() *= count;
+            return true;
+        });
     }
     if (arg.kind == Expr::Missing) return true;
     double d;
@@ -112,7 +115,7 @@ Value If(Evaluator& ev, const Expr& e) {
         return Val(branch(b ? 1 : 2));
     }
     Variant yes = branch(1), no = branch(2);
-    return Val(Lift({cond, yes, no}, [](const std::vector<Variant>& a) -> Variant {
+    return Val(ev.Lift({cond, yes, no}, [](const std::vector<Variant>& a) -> Variant {
         bool b;
         ErrorValue err = ErrorValue::Value;
         if (!ToBool(a[0], b, err)) return err;
@@ -121,7 +124,7 @@ Value If(Evaluator& ev, const Expr& e) {
 }
 
 Value Date(Evaluator& ev, const Expr& e) {
-    return Val(Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
         double y, m, d;
         ErrorValue err = ErrorValue::Value;
         if (!ToNumber(a[0], y, err) || !ToNumber(a[1], m, err) || !ToNumber(a[2], d, err)) return err;
@@ -131,7 +134,7 @@ Value Date(Evaluator& ev, const Expr& e) {
 
 template <double (*Part)(double)>
 Value DatePart(Evaluator& ev, const Expr& e) {
-    return Val(Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
         double s;
         Variant err;
         if (!SerialArg(a[0], s, err)) return err;
@@ -143,7 +146,7 @@ double MonthPart(double s) { return runtime::MonthOf(s); }
 double DayPart(double s) { return runtime::DayOf(s); }
 
 Value Weekday(Evaluator& ev, const Expr& e) {
-    return Val(Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
         double s, type = 1;
         Variant err;
         if (!SerialArg(a[0], s, err)) return err;
@@ -171,7 +174,7 @@ Value Today(Evaluator& ev, const Expr&) { return Val(ev.engine().Model().Today()
 Value Now(Evaluator& ev, const Expr&) { return Val(ev.engine().Model().Now()); }
 
 Value Text(Evaluator& ev, const Expr& e) {
-    return Val(Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
         std::string code;
         ErrorValue err = ErrorValue::Value;
         if (a[0].IsError()) return a[0];
@@ -181,7 +184,7 @@ Value Text(Evaluator& ev, const Expr& e) {
 }
 
 Value Len(Evaluator& ev, const Expr& e) {
-    return Val(Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
         std::string s;
         ErrorValue err = ErrorValue::Value;
         if (!ToText(a[0], s, err)) return err;
@@ -190,7 +193,7 @@ Value Len(Evaluator& ev, const Expr& e) {
 }
 
 Value Not(Evaluator& ev, const Expr& e) {
-    return Val(Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
         bool b;
         ErrorValue err = ErrorValue::Value;
         if (!ToBool(a[0], b, err)) return err;
@@ -256,7 +259,10 @@ Value CountAFn(Evaluator& ev, const Expr& e) {
                 count += CountA(*v.ref->sheet, area);
             }
         } else if (v.v.IsArray()) {
-            for (const Variant& x : v.v.AsArray().Cells()) count += !x.IsEmpty();
+            ev.ForEachElement(v.v, [&](const Variant& x, double n) {
+                if (!x.IsEmpty()) count += n;
+                return true;
+            });
         } else {
             count += 1;
         }
@@ -275,7 +281,7 @@ Value CountIfFn(Evaluator& ev, const Expr& e) {
         return CountIf(*range.ref->sheet, range.ref->rect, criterion);
     };
     ev.engine().EnsureComputed(*range.ref->sheet, range.ref->rect);
-    if (crit.IsArray()) return Val(Lift({crit}, [&](const std::vector<Variant>& a) { return count(a[0]); }));
+    if (crit.IsArray()) return Val(ev.Lift({crit}, [&](const std::vector<Variant>& a) { return count(a[0]); }));
     return Val(count(crit));
 }
 
