@@ -25,6 +25,7 @@ struct WorkbookData;
 struct SheetData;
 struct ClipboardData;
 struct CellShift;
+class CalcModel;
 namespace calc {
 class Engine;
 }
@@ -99,10 +100,7 @@ public:
     // Raised when ScreenUpdating comes back on, so a front end repaints once.
     Event<> ScreenRefresh;
 
-    // --- hooks that the calculation engine and the front end install
-    using Evaluator = std::function<Evaluation(const host::Worksheet& context,
-                                               std::string_view expression)>;
-    void SetEvaluator(Evaluator evaluator) { evaluator_ = std::move(evaluator); }
+    // --- hooks that the front end installs
     // Asks the person to confirm a destructive step (deleting a sheet, merging over values);
     // with alerts off the host takes the default answer, proceeding.
     using AlertHandler = std::function<bool(const std::string& message)>;
@@ -124,7 +122,7 @@ public:
     void SetCutCopyMode(bool keep);
 
     // The calculation engine: formulas, recalculation, Evaluate of formulas.
-    calc::Engine& CalcEngine() const { return *engine_; }
+    calc::Engine& CalcEngine() const;
 
 private:
     // The host's own files reach the members below through internal/application_access.h.
@@ -138,11 +136,10 @@ private:
     bool displayAlerts_ = true;
     int calculation_ = xlCalculationAutomatic;
     std::optional<std::string> shapeSelection_;  // type name of a selected drawing object
-    Evaluator evaluator_;
     AlertHandler alertHandler_;
     host::CommandBars commandBars_;
     std::shared_ptr<ClipboardData> clipboard_;
-    std::unique_ptr<calc::Engine> engine_;  // last: it detaches from the events above first
+    std::unique_ptr<CalcModel> calc_;  // last: it detaches from the events above first
 };
 
 }  // namespace host

@@ -33,14 +33,14 @@ std::optional<std::string> EntryFormatOf(const SheetData& sheet, const Expr& e, 
     if (depth > 16) return std::nullopt;
     switch (e.kind) {
         case Expr::Call:
-            if (e.name == "DATE" || e.name == "TODAY") return std::string(kDefaultDate);
-            if (e.name == "NOW") return std::string(kDefaultDateTime);
+            if (e.function == FunctionId::Date || e.function == FunctionId::Today) return std::string(kDefaultDate);
+            if (e.function == FunctionId::Now) return std::string(kDefaultDateTime);
             return std::nullopt;
         case Expr::Binary:
             // A date plus or minus days is a date: the first operand that gives a format.
-            if (e.name == "+" || e.name == "-") {
+            if (e.op == Op::Add || e.op == Op::Sub) {
                 if (auto f = EntryFormatOf(sheet, *e.args[0], depth + 1)) return f;
-                if (e.name == "+") return EntryFormatOf(sheet, *e.args[1], depth + 1);
+                if (e.op == Op::Add) return EntryFormatOf(sheet, *e.args[1], depth + 1);
             }
             return std::nullopt;
         case Expr::Reference: {
