@@ -143,6 +143,12 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "values") { Need(a, 2, 2, "values REF"); Print(arg(1), true); }
     else if (cmd == "inspect") { Need(a, 2, 2, "inspect REF"); Inspect(arg(1)); }
     else if (cmd == "names") { Need(a, 1, 1, "names"); ListNames(); }
+    else if (cmd == "conditions") { Need(a, 1, 1, "conditions"); ListConditions(); }
+    else if (cmd == "condition") {
+        Need(a, 4, 4, "condition REF FORMULA COLORINDEX");
+        Ref(arg(1)).FormatConditions().Add(host::xlExpression, 0, arg(2)).Interior().SetColorIndex(
+            WholeNumber(a[3]));
+    }
     else if (cmd == "lists") { Need(a, 1, 1, "lists"); ListCustomLists(); }
     else if (cmd == "menu") { Need(a, 1, 1, "menu"); PrintMenu(); }
     else if (cmd == "disconnect") { Need(a, 1, 1, "disconnect"); addins_->SetConnect(addin::kProgId, false); }
@@ -172,6 +178,8 @@ Cells:
                                tokens: 12.5 TRUE FALSE #N/A _ (empty) =A1*2 "typed text"
   format REF FORMAT            number format
   print REF | values REF | inspect REF | names | lists
+  conditions                   the active sheet's conditional formats
+  condition REF FORMULA COLOR  adds a conditional format (an expression) with a fill colour
   select REF | selection
   hide rows SPAN | hide columns SPAN | unmerge REF | fill SOURCE DESTINATION
 View and time:

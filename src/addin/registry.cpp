@@ -5,6 +5,8 @@
 #include <array>
 
 #include "addin/frm_about2.h"
+#include "highlight/beijing.h"
+#include "highlight/selection_highlight.h"
 #include "navigation/sheet_directory.h"
 #include "transforms/amount_commands.h"
 #include "transforms/calendar.h"
@@ -21,7 +23,7 @@ constexpr std::array<ToolEntry, 29> kEntries = {{
     {"建立文件目录(&Contents)", "mulus", 5, false, nullptr, nullptr},  // BuildFileDirectory
     {"隔N行插入M行(&Insert)", "InsertRows", 484, false, nullptr, nullptr},  // form InsertRow
     {"区域定位工具(&Loction)", "Dingweis", 482, false, nullptr, nullptr},  // form Dingwei
-    {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, nullptr},  // form Beijing
+    {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, OpenForm<highlight::Beijing>},
     {"小写转大写(&Apitalization)", "Da", 2, false, nullptr, transforms::AmountToUppercase},
     {"大写转小写(&Lowercase)", "Xiao", 2, false, nullptr, transforms::UppercaseToAmount},
     {"批量新建或复制工作表(&NewSheet)", "newshts", 53, false, nullptr, nullptr},  // form NEWSHTSS
@@ -53,7 +55,7 @@ constexpr std::array<ToolEntry, 29> kEntries = {{
 
 std::span<const ToolEntry> ToolEntries() { return kEntries; }
 
-const SelectionChangeHandler kSelectionChangeHandler = nullptr;  // the selection highlight
+const SelectionChangeHandler kSelectionChangeHandler = highlight::xlApp2_SheetSelectionChange;
 
 std::string PlainCaption(const std::string& caption) {
     auto open = caption.rfind('(');

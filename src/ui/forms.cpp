@@ -193,7 +193,9 @@ Ui& UserForm::UserInterface() const {
 
 void UserForm::Show(int mode) {
     if (unloaded_) runtime::Raise(runtime::err::ObjectRequired);
+    const bool appearing = !visible_;
     visible_ = true;
+    if (appearing) UserForm_Activate();
     UserInterface().ShowForm(shared_from_this(), mode);
 }
 

@@ -312,6 +312,8 @@ public:
 
     // Runs after the controls exist, before the first Show.
     virtual void UserForm_Initialize() {}
+    // Runs each time the form comes on the screen.
+    virtual void UserForm_Activate() {}
     virtual void UserForm_QueryClose(bool& /*cancel*/, int /*closeMode*/) {}
     virtual void UserForm_Terminate() {}
 
