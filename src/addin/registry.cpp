@@ -5,6 +5,8 @@
 #include <array>
 
 #include "addin/frm_about2.h"
+#include "editing/invert_selection.h"
+#include "editing/pay_slips.h"
 #include "highlight/beijing.h"
 #include "highlight/selection_highlight.h"
 #include "navigation/sheet_directory.h"
@@ -28,8 +30,8 @@ constexpr std::array<ToolEntry, 29> kEntries = {{
     {"大写转小写(&Lowercase)", "Xiao", 2, false, nullptr, transforms::UppercaseToAmount},
     {"批量新建或复制工作表(&NewSheet)", "newshts", 53, false, nullptr, nullptr},  // form NEWSHTSS
     {"批量加解密(&Password)", "mimas", 225, false, nullptr, nullptr},  // form 密码
-    {"删除工资条(&Del)", "delgong", 40, false, nullptr, nullptr},  // DeletePaySlips
-    {"反向选择(&Opposite)", "fanxiangs", 37, true, nullptr, nullptr},  // InvertSelection
+    {"删除工资条(&Del)", "delgong", 40, false, nullptr, editing::DeletePaySlips},
+    {"反向选择(&Opposite)", "fanxiangs", 37, true, nullptr, editing::InvertSelection},
     {"返回首页(&Return)", "返回首页", 444, false, nullptr, navigation::ReturnToFirstSheet,
      MenuPlace::CellMenu},
     {"生成千年日历(&Calendar)", "日历", 221, false, nullptr, transforms::BuildCalendar},
