@@ -50,7 +50,8 @@ void BM_HighlightRepaint(benchmark::State& state) {
         for (size_t i = 0; i < block.Cells().size(); ++i) block.Cells()[i] = double(i);
         app.ActiveSheet().Cells(1, 1).Resize(kRows, kColumns).SetValue(runtime::Variant(block));
     }
-    if (state.range(0) == 2) app.ActiveSheet().Range("BM1:BM1000").SetFormula(runtime::Variant("=A1*2"));
+    if (state.range(0) == 2)
+        app.ActiveSheet().Range("BM1:BM1000").SetFormula(runtime::Variant("=A1*2"));
     std::ostringstream transcript;
     ui::ScriptedUi ui(transcript);
     ui::FormInstances forms(&ui);

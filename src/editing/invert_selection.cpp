@@ -37,7 +37,8 @@ std::vector<host::Rect> ComplementAreas(const host::Rect& used,
         edges.push_back({part->row1, +1, part->column1, part->column2});
         edges.push_back({part->row2 + 1, -1, part->column1, part->column2});
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.row < b.row; });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.row < b.row; });
 
     std::vector<int> cover(size_t(used.Width()), 0);
     std::vector<host::Rect> blocks;
@@ -47,7 +48,8 @@ std::vector<host::Rect> ComplementAreas(const host::Rect& used,
         for (; next < edges.size() && edges[next].row == row; ++next)
             for (int c = edges[next].column1; c <= edges[next].column2; ++c)
                 cover[size_t(c - used.column1)] += edges[next].delta;
-        const int end = next < edges.size() ? std::min(edges[next].row, used.row2 + 1) : used.row2 + 1;
+        const int end =
+            next < edges.size() ? std::min(edges[next].row, used.row2 + 1) : used.row2 + 1;
         here.clear();
         for (int c = used.column1; c <= used.column2;) {
             if (cover[size_t(c - used.column1)]) {

@@ -46,8 +46,12 @@ Beijing::Beijing(tool::ToolContext& ctx)
 Beijing::ModeChoices Beijing::Modes() { return {{{&hhh, 2}, {&LLL, 1}, {&HL, 3}, {&XQ, 4}}}; }
 
 Beijing::ColorChoices Beijing::Colors() {
-    return {{{&OptionButton1, 36}, {&OptionButton2, 42}, {&OptionButton3, 24},
-             {&OptionButton4, 40}, {&OptionButton5, 4}, {&OptionButton6, 7}}};
+    return {{{&OptionButton1, 36},
+             {&OptionButton2, 42},
+             {&OptionButton3, 24},
+             {&OptionButton4, 40},
+             {&OptionButton5, 4},
+             {&OptionButton6, 7}}};
 }
 
 void Beijing::UserForm_Activate() {

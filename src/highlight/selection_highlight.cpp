@@ -52,9 +52,7 @@ void Paint(tool::ToolContext& ctx, const host::Worksheet& sheet, const char* nam
     });
 }
 
-bool IsOdd(double mode) {
-    return std::fmod(runtime::RoundHalfEven(mode), 2.0) != 0.0;
-}
+bool IsOdd(double mode) { return std::fmod(runtime::RoundHalfEven(mode), 2.0) != 0.0; }
 
 }  // namespace
 

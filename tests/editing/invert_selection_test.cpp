@@ -58,7 +58,8 @@ std::string ThroughAScratchSheet(host::Application& app, const std::string& used
     scratch.Range(selection).SetValue(runtime::Variant("=0"));
     std::string out;
     try {
-        out = scratch.Range(used).SpecialCells(host::xlCellTypeConstants, host::xlNumbers).Address();
+        out =
+            scratch.Range(used).SpecialCells(host::xlCellTypeConstants, host::xlNumbers).Address();
     } catch (const runtime::Error&) {
         out = "none";
     }
@@ -70,7 +71,9 @@ std::string ThroughAScratchSheet(host::Application& app, const std::string& used
 
 TEST_F(InvertSelectionTest, GivesTheSameAreasAsTheHostsCellSearchOnAScratchSheet) {
     std::mt19937 random(20240229);
-    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto between = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
     for (int trial = 0; trial < 300; ++trial) {
         const host::Rect used{between(1, 4), between(1, 4), between(5, 12), between(5, 9)};
         std::vector<host::Rect> areas;
@@ -80,10 +83,10 @@ TEST_F(InvertSelectionTest, GivesTheSameAreasAsTheHostsCellSearchOnAScratchSheet
         }
         const std::string usedText = host::FormatArea(used);
         std::string selectionText;
-        for (const auto& a : areas) selectionText += (selectionText.empty() ? "" : ",") + host::FormatArea(a);
+        for (const auto& a : areas)
+            selectionText += (selectionText.empty() ? "" : ",") + host::FormatArea(a);
         auto mine = ComplementAreas(used, areas);
-        const std::string got =
-            mine.empty() ? "none" : host::Range(Sheet().Data(), mine).Address();
+        const std::string got = mine.empty() ? "none" : host::Range(Sheet().Data(), mine).Address();
         ASSERT_EQ(got, ThroughAScratchSheet(app, usedText, selectionText))
             << "used " << usedText << " selection " << selectionText;
     }
@@ -111,7 +114,8 @@ TEST_F(InvertSelectionTest, AProtectedSheetIsRefusedWithoutTouchingScreenUpdatin
     InvertSelection(ctx);
     EXPECT_EQ(Snapshot(app), before);
     EXPECT_FALSE(app.ScreenUpdating());
-    EXPECT_EQ(TakeTranscript(), "msgbox flags=64 title=\"Zestra2.0\" text=\"工作表已保护,本程序拒绝执行！\"\n");
+    EXPECT_EQ(TakeTranscript(),
+              "msgbox flags=64 title=\"Zestra2.0\" text=\"工作表已保护,本程序拒绝执行！\"\n");
 }
 
 TEST_F(InvertSelectionTest, ASelectionThatIsNoRangeGetsItsOwnMessage) {

@@ -45,7 +45,8 @@ protected:
     // last separator, which lies below the data and stays.
     static std::vector<std::string> PlainTable(int h, int slips) {
         std::vector<std::string> out;
-        for (int i = 1; i <= h; ++i) out.push_back("表头" + std::to_string(i) + "|项目" + std::to_string(i) + "|");
+        for (int i = 1; i <= h; ++i)
+            out.push_back("表头" + std::to_string(i) + "|项目" + std::to_string(i) + "|");
         for (int k = 1; k <= slips; ++k)
             out.push_back("员工" + std::to_string(k) + "|" + std::to_string(k * 100) + "|");
         out.push_back("||分隔" + std::to_string(slips));
@@ -70,7 +71,9 @@ struct Layout {
     int slips;
 };
 
-void PrintTo(const Layout& l, std::ostream* os) { *os << l.answer << " over " << l.slips << " slips"; }
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << l.answer << " over " << l.slips << " slips";
+}
 
 class PaySlipLayouts : public PaySlipsTest, public ::testing::WithParamInterface<Layout> {};
 
@@ -85,11 +88,11 @@ TEST_P(PaySlipLayouts, LeaveTheHeaderOnceAndTheDataRowsTogether) {
     EXPECT_EQ(app.Calculation(), host::xlCalculationAutomatic);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HeaderRows, PaySlipLayouts,
-    ::testing::Values(Layout{"2", 2, 3}, Layout{"1", 1, 4}, Layout{"0", 0, 5},
-                      // Halves go to the even number.
-                      Layout{"2.5", 2, 3}, Layout{"3.5", 4, 2}, Layout{" 1 ", 1, 2}));
+INSTANTIATE_TEST_SUITE_P(HeaderRows, PaySlipLayouts,
+                         ::testing::Values(Layout{"2", 2, 3}, Layout{"1", 1, 4}, Layout{"0", 0, 5},
+                                           // Halves go to the even number.
+                                           Layout{"2.5", 2, 3}, Layout{"3.5", 4, 2},
+                                           Layout{" 1 ", 1, 2}));
 
 // The layout of the example: rows 4-6 and 8-10 go, the separator of row 12 is row 6 after.
 TEST_F(PaySlipsTest, DeletesEveryBlockInOneCallAndTheRowNumbersReferToTheSheetBefore) {

@@ -1,8 +1,9 @@
+#include "highlight/beijing.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "../tool/workbook_snapshot.h"
-#include "highlight/beijing.h"
 #include "highlight_fixture.h"
 
 namespace highlight::testing {
@@ -24,7 +25,9 @@ protected:
             if (b->Value()) out.push_back(b->Name());
         return out;
     }
-    std::string Stored(const char* key) { return ctx.settings.Get(kAppName, kSection, key, "<none>"); }
+    std::string Stored(const char* key) {
+        return ctx.settings.Get(kAppName, kSection, key, "<none>");
+    }
 };
 
 TEST_F(BeijingTest, EveryFrameHoldsItsOwnGroupOfButtons) {

@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Both", "3", {"TRUE 36 at B1:C1,B3:C5 (own)", "TRUE 36 at A2:D2 (own)"}},
         ModeCase{"Selection", "4", {"TRUE 36 at B2:C2 (own)"}},
         // Any other odd number paints the column band; a half rounds to the even number.
-        ModeCase{"OtherOdd", "5", {"TRUE 36 at B1:C5 (own)"}},
-        ModeCase{"HalfToEven", "2.5", {}},
+        ModeCase{"OtherOdd", "5", {"TRUE 36 at B1:C5 (own)"}}, ModeCase{"HalfToEven", "2.5", {}},
         ModeCase{"HalfUpToEven", "1.5", {}},
         // A stored mode that is no number counts as the default, the row band.
         ModeCase{"NoNumber", "行", {"TRUE 36 at A2:D2 (own)"}},
@@ -109,7 +108,8 @@ TEST_F(HighlightTest, AnotherSheetOfTheWorkbookTakesTheHighlightAlong) {
     R("C3").Select();
     EXPECT_THAT(Conditions(first), IsEmpty());
     EXPECT_THAT(Conditions(second), ElementsAre("TRUE 36 at A3:D3 (own)"));
-    EXPECT_EQ(app.ActiveWorkbook().Names().Item("bbbb").RefersTo(), "=" + second.Name() + "!$A$3:$D$3");
+    EXPECT_EQ(app.ActiveWorkbook().Names().Item("bbbb").RefersTo(),
+              "=" + second.Name() + "!$A$3:$D$3");
 }
 
 TEST_F(HighlightTest, AnotherWorkbookGetsItsOwnNamesAndTheFirstKeepsItsHighlight) {
@@ -122,9 +122,9 @@ TEST_F(HighlightTest, AnotherWorkbookGetsItsOwnNamesAndTheFirstKeepsItsHighlight
     EXPECT_THAT(Conditions(book1.Sheets().Item(1)), ElementsAre("TRUE 36 at B2 (own)"));
     EXPECT_THAT(Conditions(book2.Sheets().Item(1)), ElementsAre("TRUE 36 at C3 (own)"));
     EXPECT_EQ(Names(book1).size(), 3u);
-    EXPECT_THAT(Names(book2), ElementsAre("AAAA =Sheet1!$C$1:$C$5 hidden",
-                                          "BBBB =Sheet1!$A$3:$D$3 hidden",
-                                          "cccc =Sheet1!$C$3 hidden"));
+    EXPECT_THAT(Names(book2),
+                ElementsAre("AAAA =Sheet1!$C$1:$C$5 hidden", "BBBB =Sheet1!$A$3:$D$3 hidden",
+                            "cccc =Sheet1!$C$3 hidden"));
 }
 
 // The highlight tells its own conditions apart by the tag it gave them, never by formula or
@@ -132,16 +132,19 @@ TEST_F(HighlightTest, AnotherWorkbookGetsItsOwnNamesAndTheFirstKeepsItsHighlight
 TEST_F(HighlightTest, ThePersonsConditionsInsideTheBandsStay) {
     auto mine = Sheet().Range("B2:C3").FormatConditions().Add(host::xlExpression, 0, "=A1>0");
     mine.Interior().SetColorIndex(6);
-    Sheet().Range("A2").FormatConditions().Add(host::xlExpression, 0, "TRUE").Interior()
+    Sheet()
+        .Range("A2")
+        .FormatConditions()
+        .Add(host::xlExpression, 0, "TRUE")
+        .Interior()
         .SetColorIndex(36);
     Store("3", "36");
     R("B2").Select();
     R("C3").Select();
     R("D5").Select();
     ctx.settings.Delete(kAppName, kSection);
-    EXPECT_THAT(Conditions(),
-                ElementsAre("=A1>0 6 at B2:C3", "TRUE 36 at A2", "TRUE 36 at D1:D4 (own)",
-                            "TRUE 36 at A5:D5 (own)"));
+    EXPECT_THAT(Conditions(), ElementsAre("=A1>0 6 at B2:C3", "TRUE 36 at A2",
+                                          "TRUE 36 at D1:D4 (own)", "TRUE 36 at A5:D5 (own)"));
 }
 
 TEST_F(HighlightTest, ScreenUpdatingIsOnAfterwardsEvenInsideAToolThatSwitchedItOff) {

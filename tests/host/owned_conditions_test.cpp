@@ -20,7 +20,8 @@ protected:
         auto all = sheet.Cells().FormatConditions();
         for (int i = 1; i <= all.Count(); ++i) {
             auto c = all.Item(i);
-            out.push_back((c.Owner().empty() ? "-" : c.Owner()) + "@" + c.AppliesTo().Address(false, false));
+            out.push_back((c.Owner().empty() ? "-" : c.Owner()) + "@" +
+                          c.AppliesTo().Address(false, false));
         }
         return out;
     }
