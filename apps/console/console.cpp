@@ -59,6 +59,10 @@ bool Session::RunLine(const std::string& raw) {
     if (first == std::string::npos || line[first] == '#') return true;
     std::string message;
     try {
+        // Far beyond any script a person writes; a longer line is a mistake, not a command.
+        constexpr size_t kMaxLine = 1 << 20;
+        if (line.size() > kMaxLine)
+            throw LineError("line longer than " + std::to_string(kMaxLine) + " bytes");
         std::string why;
         auto args = Tokenize(line, why);
         if (!args) throw LineError(why);

@@ -288,7 +288,7 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
                 for (const auto& [offset, style] : clip.lineStyles) {
                     const Rect line = s.IsWholeRows() ? Rect{r0 + offset, 1, r0 + offset, kMaxColumns}
                                                       : Rect{1, c0 + offset, kMaxRows, c0 + offset};
-                    mutate::ChangeStyle(sheet, line, [&](Style& st) { st = style; });
+                    mutate::ChangeStyle(sheet, line, [&, &lineStyle = style](Style& st) { st = lineStyle; });
                 }
         }
         std::erase_if(sheet.merges, [&](const Rect& m) { return dest.Contains(m); });

@@ -48,7 +48,8 @@ bool NameInUse(const WorkbookData& book, std::string_view name, const SheetData*
 
 void CheckSheetName(const WorkbookData& book, const std::string& name, const SheetData* except) {
     bool bad = name.empty() || runtime::Len(name) > 31 || name.front() == '\'' ||
-               name.back() == '\'' || name.find_first_of(":\\/?*[]") != std::string::npos;
+               name.back() == '\'' || name.find_first_of(":\\/?*[]") != std::string::npos ||
+               std::any_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; });
     if (bad) Raise(err::Application, kInvalidSheetName);
     // The host keeps this name for its change history.
     if (SameName(name, "History")) Raise(err::Application, "History is a reserved name.");
