@@ -63,6 +63,7 @@ private:
     void Print(const std::string& ref, bool typed);
     void Inspect(const std::string& ref);
     void ListNames();
+    void ListConditions();
     void ListCustomLists();
     void Select(const std::string& ref);
     void PrintSelection();
