@@ -17,16 +17,22 @@ private:
     host::Application& app_;
 };
 
-// Declared after a ScreenUpdatingOff, alerts come back on before screen updating does.
-class AlertsOff {
+// Alerts come back on when the run ends, whoever switched them off on the way. Declared after
+// a ScreenUpdatingOff, they come back before screen updating does.
+class AlertsOnAtExit {
 public:
-    explicit AlertsOff(host::Application& app) : app_(app) { app_.SetDisplayAlerts(false); }
-    ~AlertsOff() { app_.SetDisplayAlerts(true); }
-    AlertsOff(const AlertsOff&) = delete;
-    AlertsOff& operator=(const AlertsOff&) = delete;
+    explicit AlertsOnAtExit(host::Application& app) : app_(app) {}
+    ~AlertsOnAtExit() { app_.SetDisplayAlerts(true); }
+    AlertsOnAtExit(const AlertsOnAtExit&) = delete;
+    AlertsOnAtExit& operator=(const AlertsOnAtExit&) = delete;
 
 private:
     host::Application& app_;
+};
+
+class AlertsOff : public AlertsOnAtExit {
+public:
+    explicit AlertsOff(host::Application& app) : AlertsOnAtExit(app) { app.SetDisplayAlerts(false); }
 };
 
 }  // namespace transforms

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "host/calc/criterion.h"
 #include "host/calc/entry.h"
@@ -29,22 +28,24 @@ bool IsLongDigitText(std::string_view s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-struct NumberHash {
-    size_t operator()(double x) const noexcept {
-        uint64_t bits = std::bit_cast<uint64_t>(x);
-        bits ^= bits >> 33;
-        bits *= 0xff51afd7ed558ccdULL;
-        bits ^= bits >> 33;
-        return size_t(bits);
-    }
-};
+inline char Folded(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
-// The values seen so far, one set per kind of comparison.
+uint64_t Mixed(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// The values seen so far in one open-addressed table, so that a look-up neither allocates nor
+// folds a text into a copy: texts are hashed and compared with their case folded on the fly.
 class SeenValues {
 public:
     explicit SeenValues(size_t expected) {
-        numbers_.reserve(expected);
-        texts_.reserve(expected);
+        size_t size = 16;
+        while (size < 2 * expected) size *= 2;
+        slots_.assign(size, Slot{});
+        keys_.reserve(expected);
     }
 
     // True when `v` repeats a value seen before; otherwise it is seen from now on.
@@ -54,44 +55,75 @@ public:
             case T::Empty:
             case T::Array: return false;
             case T::Number:
-            case T::Date: return !numbers_.insert(v.AsNumber() + 0.0).second;  // -0 is 0
-            case T::Boolean: return Mark(v.AsBoolean() ? 1 : 0);
-            case T::Error: return Mark(2 + ErrorSlot(v.AsError()));
+            case T::Date: return Number(v.AsNumber());
+            case T::Boolean: return Other(v.AsBoolean() ? 1 : 0);
+            case T::Error: return Other(2 + int(v.AsError()));
             case T::Text: break;
         }
         const std::string& text = v.AsText();
         if (text.empty()) return false;
         const std::string_view digits = WithoutSpaces(text);
-        if (IsLongDigitText(digits)) return !texts_.emplace(digits).second;
+        if (IsLongDigitText(digits)) return Text(digits, Kind::Digits);
         double x;
-        if (host::calc::TextAsNumber(text, x)) return !numbers_.insert(x + 0.0).second;
-        return !texts_.insert(host::calc::CaseFolded(text)).second;
+        if (host::calc::TextAsNumber(text, x)) return Number(x);
+        return Text(text, Kind::Folded);
     }
 
 private:
-    static int ErrorSlot(runtime::ErrorValue e) {
-        switch (e) {
-            case runtime::ErrorValue::Null: return 0;
-            case runtime::ErrorValue::Div0: return 1;
-            case runtime::ErrorValue::Value: return 2;
-            case runtime::ErrorValue::Ref: return 3;
-            case runtime::ErrorValue::Name: return 4;
-            case runtime::ErrorValue::Num: return 5;
-            case runtime::ErrorValue::NA: return 6;
-        }
-        return 7;
+    // Long digit texts stand as they are; folded texts are kept as written and compared with
+    // their case folded; logicals and error values are numbered.
+    enum class Kind : uint8_t { Number, Digits, Folded, Other };
+    struct Slot {
+        uint64_t hash = 0;
+        uint32_t key = 0;  // 1 + the position in keys_; 0 for a free slot
+    };
+    struct Key {
+        Kind kind;
+        double number;
+        std::string text;
+    };
+
+    bool Number(double x) {
+        x += 0.0;  // -0 is 0
+        return Find(Mixed(std::bit_cast<uint64_t>(x)), Kind::Number,
+                    [&](const Key& k) { return k.number == x; }, [&] { return Key{Kind::Number, x, {}}; });
     }
-    bool Mark(int slot) {
-        const bool seen = (others_ >> slot) & 1u;
-        others_ |= 1u << slot;
-        return seen;
+    bool Other(int code) {
+        const double x = code;
+        return Find(Mixed(uint64_t(code) ^ 0x9e3779b97f4a7c15ULL), Kind::Other,
+                    [&](const Key& k) { return k.number == x; }, [&] { return Key{Kind::Other, x, {}}; });
+    }
+    bool Text(std::string_view text, Kind kind) {
+        uint64_t h = 0xcbf29ce484222325ULL;
+        for (char c : text) h = (h ^ uint8_t(Folded(c))) * 0x100000001b3ULL;
+        auto same = [&](const Key& k) {
+            if (k.text.size() != text.size()) return false;
+            for (size_t i = 0; i < text.size(); ++i)
+                if (Folded(k.text[i]) != Folded(text[i])) return false;
+            return true;
+        };
+        return Find(Mixed(h), kind, same, [&] { return Key{kind, 0, std::string(text)}; });
     }
 
-    std::unordered_set<double, NumberHash> numbers_;
-    // Folded texts; long digit texts as they stand, which no folded text can equal but the
-    // same digits.
-    std::unordered_set<std::string> texts_;
-    uint32_t others_ = 0;  // logicals and error values seen, one bit each
+    template <class Same, class Make>
+    bool Find(uint64_t hash, Kind kind, Same&& same, Make&& make) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.key == 0) {
+                keys_.push_back(make());
+                slot = {hash, uint32_t(keys_.size())};
+                return false;
+            }
+            if (slot.hash == hash) {
+                const Key& k = keys_[slot.key - 1];
+                if (k.kind == kind && same(k)) return true;
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<Key> keys_;
 };
 
 }  // namespace
