@@ -142,6 +142,7 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "print") { Need(a, 2, 2, "print REF"); Print(arg(1), false); }
     else if (cmd == "values") { Need(a, 2, 2, "values REF"); Print(arg(1), true); }
     else if (cmd == "inspect") { Need(a, 2, 2, "inspect REF"); Inspect(arg(1)); }
+    else if (cmd == "borders") { Need(a, 2, 2, "borders REF"); PrintBorders(arg(1)); }
     else if (cmd == "names") { Need(a, 1, 1, "names"); ListNames(); }
     else if (cmd == "lists") { Need(a, 1, 1, "lists"); ListCustomLists(); }
     else if (cmd == "menu") { Need(a, 1, 1, "menu"); PrintMenu(); }
@@ -171,7 +172,7 @@ Cells:
   put REF TOKEN...             fill REF row by row; one token fills every cell
                                tokens: 12.5 TRUE FALSE #N/A _ (empty) =A1*2 "typed text"
   format REF FORMAT            number format
-  print REF | values REF | inspect REF | names | lists
+  print REF | values REF | inspect REF | borders REF | names | lists
   select REF | selection
   hide rows SPAN | hide columns SPAN | unmerge REF | fill SOURCE DESTINATION
 View and time:
