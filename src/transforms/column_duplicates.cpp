@@ -51,13 +51,17 @@ std::vector<runtime::Variant> ColumnValues(const host::Range& column) {
     return std::move(block.MutableArray().Cells());
 }
 
-// The cells at `positions` (from 0) of the column, gathered into one range.
+// The cells at `positions` (from 0, ascending) of the column, gathered into one range; each run
+// of neighbouring positions joins it as one block.
 std::optional<host::Range> CellsAt(const host::Application& app, const host::Range& column,
                                    const std::vector<int>& positions) {
     std::optional<host::Range> cells;
-    for (int p : positions) {
-        const host::Range cell = column.Cells(p + 1, 1);
-        cells = cells ? app.Union(*cells, cell) : cell;
+    for (size_t i = 0; i < positions.size();) {
+        size_t end = i + 1;
+        while (end < positions.size() && positions[end] == positions[end - 1] + 1) ++end;
+        const host::Range run = column.Cells(positions[i] + 1, 1).Resize(int(end - i), 1);
+        cells = cells ? app.Union(*cells, run) : run;
+        i = end;
     }
     return cells;
 }
@@ -87,20 +91,22 @@ void MarkDuplicates(tool::ToolContext& ctx) {
         column = WorkColumn(ctx.app, selection);
         if (!column) return;
         const std::vector<int> repeats = RepeatPositions(ColumnValues(*column));
-        // A cell that no longer repeats loses the mark an earlier run gave it.
-        std::vector<int> stale;
+        // A cell that no longer repeats loses the mark an earlier run gave it; a repeat that
+        // carries its mark already keeps it as it is.
+        std::vector<int> stale, fresh;
         size_t next = 0;
-        const int n = column->Rows().Count();
-        for (int i = 0; i < n; ++i) {
-            if (next < repeats.size() && repeats[next] == i) {
-                ++next;
-                continue;
-            }
-            if (IsMark(column->Cells(i + 1, 1).Borders(host::xlDiagonalDown))) stale.push_back(i);
+        int i = 0;
+        for (const host::Range& cell : *column) {
+            const bool repeat = next < repeats.size() && repeats[next] == i;
+            next += repeat;
+            const bool marked = IsMark(cell.Borders(host::xlDiagonalDown));
+            if (repeat && !marked) fresh.push_back(i);
+            if (!repeat && marked) stale.push_back(i);
+            ++i;
         }
         if (auto old = CellsAt(ctx.app, *column, stale))
             old->Borders(host::xlDiagonalDown).SetLineStyle(host::xlLineStyleNone);
-        if (auto marks = CellsAt(ctx.app, *column, repeats)) {
+        if (auto marks = CellsAt(ctx.app, *column, fresh)) {
             const host::Border diagonal = marks->Borders(host::xlDiagonalDown);
             diagonal.SetLineStyle(host::xlDash);
             diagonal.SetWeight(host::xlMedium);

@@ -74,7 +74,7 @@ private:
     // their case folded; logicals and error values are numbered.
     enum class Kind : uint8_t { Number, Digits, Folded, Other };
     struct Slot {
-        uint64_t hash = 0;
+        uint32_t tag = 0;  // the hash's upper half
         uint32_t key = 0;  // 1 + the position in keys_; 0 for a free slot
     };
     struct Key {
@@ -108,14 +108,15 @@ private:
     template <class Same, class Make>
     bool Find(uint64_t hash, Kind kind, Same&& same, Make&& make) {
         const size_t mask = slots_.size() - 1;
+        const uint32_t tag = uint32_t(hash >> 32);
         for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.key == 0) {
                 keys_.push_back(make());
-                slot = {hash, uint32_t(keys_.size())};
+                slot = {tag, uint32_t(keys_.size())};
                 return false;
             }
-            if (slot.hash == hash) {
+            if (slot.tag == tag) {
                 const Key& k = keys_[slot.key - 1];
                 if (k.kind == kind && same(k)) return true;
             }
