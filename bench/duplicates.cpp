@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/application.h"
+#include "host/cell_format.h"
 #include "host/format_constants.h"
 #include "tool/context.h"
 #include "transforms/duplicate_commands.h"

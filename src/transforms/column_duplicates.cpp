@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/application.h"
+#include "host/cell_format.h"
 #include "host/format_constants.h"
 #include "runtime/variant.h"
 #include "tool/context.h"

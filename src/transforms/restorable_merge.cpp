@@ -2,6 +2,7 @@
 #include <string>
 
 #include "host/application.h"
+#include "host/cell_format.h"
 #include "host/format_constants.h"
 #include "runtime/error.h"
 #include "tool/context.h"

@@ -11,6 +11,8 @@
 #include "../tool/tool_fixture.h"
 #include "../tool/workbook_snapshot.h"
 #include "host/application.h"
+#include "host/cell_format.h"
+#include "host/format_conditions.h"
 #include "host/format_constants.h"
 #include "ui/json_text.h"
 
