@@ -59,6 +59,10 @@ bool Session::RunLine(const std::string& raw) {
     if (first == std::string::npos || line[first] == '#') return true;
     std::string message;
     try {
+        // Far beyond any script a person writes; a longer line is a mistake, not a command.
+        constexpr size_t kMaxLine = 1 << 20;
+        if (line.size() > kMaxLine)
+            throw LineError("line longer than " + std::to_string(kMaxLine) + " bytes");
         std::string why;
         auto args = Tokenize(line, why);
         if (!args) throw LineError(why);
@@ -117,6 +121,8 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "add") AddSheet(a);
     else if (cmd == "activate") { Need(a, 2, 2); SheetNamed(arg(1)).Activate(); }
     else if (cmd == "sheets") { Need(a, 1, 1); ListSheets(); }
+    else if (cmd == "book") Book(a);
+    else if (cmd == "calculation") Calculation(a);
     else if (cmd == "put") Put(a);
     else if (cmd == "format") { Need(a, 3, 3); Ref(arg(1)).SetNumberFormat(arg(2)); }
     else if (cmd == "protect") {
