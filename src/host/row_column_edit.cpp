@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "host/application.h"
+#include "host/calc/engine.h"
 #include "host/format_conditions.h"
 #include "host/model.h"
 #include "host/mutation.h"
@@ -40,13 +41,21 @@ LineMapping LineMapping::Deletion(std::vector<std::pair<int, int>> runs) {
     return m;
 }
 
+const std::pair<int, int>* LineMapping::RunOf(int line) const {
+    // The last run starting at or before the line.
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), line,
+                               [](int l, const std::pair<int, int>& r) { return l < r.first; });
+    if (it == runs_.begin()) return nullptr;
+    --it;
+    return line <= it->second ? &*it : nullptr;
+}
+
 std::optional<int> LineMapping::Map(int line) const {
     if (IsInsertion()) {
         if (line < at_) return line;
         if (line + count_ > lastLine_) return std::nullopt;
         return line + count_;
     }
-    // The last run starting at or before the line.
     auto it = std::upper_bound(runs_.begin(), runs_.end(), line,
                                [](int l, const std::pair<int, int>& r) { return l < r.first; });
     if (it == runs_.begin()) return line;
@@ -64,19 +73,27 @@ std::optional<std::pair<int, int>> LineMapping::MapSpan(int a, int b) const {
         return std::pair{na, nb};
     }
     // The first and last lines of a..b that survive.
-    auto runOf = [&](int line) -> const std::pair<int, int>* {
-        auto it = std::upper_bound(runs_.begin(), runs_.end(), line,
-                                   [](int l, const std::pair<int, int>& r) { return l < r.first; });
-        if (it == runs_.begin()) return nullptr;
-        --it;
-        return line <= it->second ? &*it : nullptr;
-    };
     int first = a, last = b;
-    if (auto* r = runOf(a)) first = r->second + 1;
-    if (auto* r = runOf(b)) last = r->first - 1;
+    if (auto* r = RunOf(a)) first = r->second + 1;
+    if (auto* r = RunOf(b)) last = r->first - 1;
     if (first > last) return std::nullopt;
     return std::pair{*Map(first), *Map(last)};
 }
+
+std::optional<std::pair<int, int>> MoveCell(const CellShift& s, int row, int column) {
+    if (s.deletion) {
+        auto line = s.deletion->Map(s.rows != 0 ? row : column);
+        if (!line) return std::nullopt;
+        return s.rows != 0 ? std::pair{*line, column} : std::pair{row, *line};
+    }
+    if (s.removed && s.removed->Contains(row, column)) return std::nullopt;
+    if (s.moved.Contains(row, column)) return std::pair{row + s.rows, column + s.columns};
+    return std::pair{row, column};
+}
+
+namespace {
+int LastLineOf(bool rows) { return rows ? kMaxRows : kMaxColumns; }
+}  // namespace
 
 bool LineEdit::Entire() const {
     return bandFrom == 1 && bandTo == (rows ? kMaxColumns : kMaxRows);
@@ -85,6 +102,9 @@ bool LineEdit::Entire() const {
 std::optional<Rect> ShiftRect(const Rect& r, const LineEdit& e) {
     const int cross1 = e.rows ? r.column1 : r.row1, cross2 = e.rows ? r.column2 : r.row2;
     if (cross1 < e.bandFrom || cross2 > e.bandTo) return r;
+    // Whole lines across the moving ones (rows 3:3 when columns go) keep every line.
+    const int line1 = e.rows ? r.row1 : r.column1, line2 = e.rows ? r.row2 : r.column2;
+    if (line1 == 1 && line2 == LastLineOf(e.rows)) return r;
     auto span = e.rows ? e.map.MapSpan(r.row1, r.row2) : e.map.MapSpan(r.column1, r.column2);
     if (!span) return std::nullopt;
     Rect out = r;
@@ -253,6 +273,19 @@ void MoveAttachments(SheetData& sheet, const LineEdit& e, const std::vector<Cell
         return f.areas.empty();
     });
     for (const CellShift& s : shifts) ShiftConditionFormulas(sheet, s);
+    if (!sheet.book) return;
+
+    // A link's sub-address reads as a reference from its own sheet; a name's formula only
+    // through the sheets it names, since its other references follow the sheet that reads it.
+    for (const auto& other : sheet.book->sheets)
+        for (HyperlinkData& h : other->hyperlinks)
+            for (const CellShift& s : shifts)
+                if (!h.subAddress.empty())
+                    h.subAddress = calc::ShiftFormulaText(h.subAddress, other->name, sheet.name, s);
+    for (NameData& n : sheet.book->names)
+        for (const CellShift& s : shifts)
+            if (!n.formula.empty())
+                n.formula = calc::ShiftFormulaText(n.formula, std::string(), sheet.name, s);
 
     for (NameData& n : sheet.book->names) {
         if (n.sheet.lock().get() != &sheet || n.areas.empty()) continue;
@@ -286,11 +319,17 @@ std::vector<CellShift> Describe(const LineEdit& e) {
         out.back().moved = Block(e.rows, m.At(), last - m.Count(), e.bandFrom, e.bandTo);
         return out;
     }
-    for (auto it = m.Runs().rbegin(); it != m.Runs().rend(); ++it) {
-        const int n = it->second - it->first + 1;
-        make(Block(e.rows, it->first, it->second, e.bandFrom, e.bandTo), it->second + 1, -n);
-        if (it->second == last) out.back().moved = *out.back().removed;  // nothing below moves
+    const auto& runs = m.Runs();
+    if (runs.size() > 1) {
+        // One shift for all runs: handlers then map each position once, whatever the count.
+        make(Block(e.rows, runs.front().first, runs.back().second, e.bandFrom, e.bandTo),
+             runs.front().first, -m.Count());
+        out.back().deletion = std::make_shared<LineMapping>(m);
+        return out;
     }
+    const int n = runs[0].second - runs[0].first + 1;
+    make(Block(e.rows, runs[0].first, runs[0].second, e.bandFrom, e.bandTo), runs[0].second + 1, -n);
+    if (runs[0].second == last) out.back().moved = *out.back().removed;  // nothing below moves
     return out;
 }
 
