@@ -152,6 +152,15 @@ ClipboardData TakeSnapshot(const SheetData& sheet, const std::vector<Rect>& area
     return out;
 }
 
+ClipboardData ValuesOf(const ClipboardData& clip) {
+    ClipboardData out = clip;
+    for (ClipboardData::Item& item : out.items) {
+        item.formula.reset();
+        if (item.value.IsDate()) item.value = item.value.AsNumber();
+    }
+    return out;
+}
+
 ClipboardData Transposed(const ClipboardData& clip) {
     const Rect& a = clip.area;
     auto refuse = [] { Raise(err::Application, "PasteSpecial method of Range class failed"); };
@@ -187,7 +196,7 @@ void CheckCopyCount(int64_t cellsPerCopy, PasteCopies copies, const char* failur
 // The number a cell's value counts as under an operation: a text that reads as a number is
 // that number; nothing for other texts, logicals and errors.
 std::optional<double> OperandOf(const runtime::Variant& v) {
-    if (v.IsNumber()) return v.AsNumber();
+    if (v.IsNumber() || v.IsDate()) return v.AsNumber();
     if (v.IsText())
         if (auto entry = calc::ParseEntry(v.AsText()); entry && entry->value.IsNumber())
             return entry->value.AsNumber();
@@ -223,7 +232,8 @@ void PasteOperation(const ClipboardData& clip, SheetData& sheet, int row, int co
             const ClipboardData::Item* item =
                 at[size_t(i % s.Height()) * size_t(s.Width()) + size_t(j % s.Width())];
             if (skipBlanks && (!item || IsBlankItem(*item))) continue;
-            const runtime::Variant source = item ? item->value : runtime::Variant();
+            runtime::Variant source = item ? item->value : runtime::Variant();
+            if (source.IsDate()) source = source.AsNumber();  // a date counts as its serial
             const int r = dest.row1 + i, c = dest.column1 + j;
             if (!source.IsEmpty() && !source.IsNumber()) {  // a text, logical or error replaces
                 Cell& cell = sheet.cells.Touch(r, c);
@@ -271,7 +281,10 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
         if (m.Overlaps(dest) && !dest.Contains(m))
             Raise(err::Application, "Cannot change part of a merged cell.");
     }
-    const bool formats = part != PastePart::Values, values = part != PastePart::Formats;
+    // What each part writes: formats and merges, values, and formulas (placed moved).
+    const bool formats = part == PastePart::All || part == PastePart::Formats;
+    const bool values = part != PastePart::Formats;
+    const bool formulas = part == PastePart::All || part == PastePart::Formulas;
     if (values) mutate::CheckArrayBlocks(sheet, dest);
     ArrayCopies arrays(sheet);
     StyleTable& styles = sheet.book->styles;
@@ -309,7 +322,8 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
                 Cell& cell = sheet.cells.Touch(r, c);
                 cell.value = item.value;
                 cell.formula.reset();
-                if (item.formula) PlaceCopy(sheet, arrays, r, c, item.formula, r - item.fromRow, c - item.fromColumn);
+                if (formulas && item.formula)
+                    PlaceCopy(sheet, arrays, r, c, item.formula, r - item.fromRow, c - item.fromColumn);
             }
             if (formats && (item.ownStyle || (!s.IsWholeRows() && !s.IsWholeColumns()))) {
                 // Looked up again: placing a formula may have changed the row's cells.
@@ -388,21 +402,27 @@ void Range::PasteSpecial(int paste, int operation, bool skipBlanks, bool transpo
         case xlPasteAll: part = PastePart::All; break;
         case xlPasteFormats: part = PastePart::Formats; break;
         case xlPasteValues: part = PastePart::Values; break;
+        case xlPasteFormulas: part = PastePart::Formulas; break;
         default: fail();
     }
     const bool operate = operation != xlPasteSpecialOperationNone;
     if (operate && (part == PastePart::Formats || operation < xlPasteSpecialOperationAdd ||
                     operation > xlPasteSpecialOperationDivide))
         fail();
+    // Values and operations read only what the copied cells showed: array elements and dates
+    // land as plain values, so that no formula can reach the destination.
+    std::optional<ClipboardData> valuesOnly;
+    if (part == PastePart::Values || operate) valuesOnly = ValuesOf(*held);
     std::optional<ClipboardData> turned;
-    if (transpose) turned = Transposed(*held);
-    const ClipboardData& clip = turned ? *turned : *held;
+    if (transpose) turned = Transposed(valuesOnly ? *valuesOnly : *held);
+    const ClipboardData& clip = turned ? *turned : valuesOnly ? *valuesOnly : *held;
     const auto areas = AreaRects();
     if (!operate) {
         PasteInto(clip, sheet, areas, part, skipBlanks, failure);
         return;
     }
     if (part == PastePart::All) PasteInto(clip, sheet, areas, PastePart::Formats, skipBlanks, failure);
+    // With formulas the operation combines values as with values: a copied formula gives its value.
     for (const auto& [area, copies] : PastePlan(clip.area, areas, failure))
         PasteOperation(clip, sheet, area.row1, area.column1, operation, skipBlanks, copies);
 }
