@@ -378,9 +378,10 @@ std::vector<std::pair<int, int>> Runs(const std::vector<Rect>& areas, bool rows)
 
 enum class Mode { Rows, Columns, BlockRows, BlockColumns };
 
-Mode ModeOf(const std::vector<Rect>& areas, std::optional<int> shift, bool insert) {
+Mode ModeOf(const Range& range, const std::vector<Rect>& areas, std::optional<int> shift, bool insert) {
+    // A whole-sheet rectangle is both whole rows and whole columns: the range says which.
     const bool allRows = std::all_of(areas.begin(), areas.end(),
-                                     [](const Rect& a) { return a.IsWholeRows(); });
+                                     [&](const Rect& a) { return range.AsRows(a); });
     const bool allColumns = std::all_of(areas.begin(), areas.end(),
                                         [](const Rect& a) { return a.IsWholeColumns(); });
     if (allRows) return Mode::Rows;
@@ -415,7 +416,7 @@ void Range::Insert(std::optional<int> shift) const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
     const auto areas = AreaRects();
-    const Mode mode = ModeOf(areas, shift, true);
+    const Mode mode = ModeOf(*this, areas, shift, true);
     LineEdit e = EditOf(mode, areas);
     const bool rows = e.rows;
     // Several areas of entire lines: an insertion before each, bottom (right) first, so
@@ -441,7 +442,7 @@ void Range::Delete(std::optional<int> shift) const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
     const auto areas = AreaRects();
-    const Mode mode = ModeOf(areas, shift, false);
+    const Mode mode = ModeOf(*this, areas, shift, false);
     LineEdit e = EditOf(mode, areas);
     const bool rows = e.rows;
     e.map = LineMapping::Deletion(Runs(areas, rows));

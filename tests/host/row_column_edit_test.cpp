@@ -271,6 +271,42 @@ TEST_F(RowColumnEditTest, ColumnEditsMoveColumnFormatsWidthsAndHidden) {
     EXPECT_TRUE(R("C:C").Hidden());
 }
 
+// A whole-sheet rectangle is whole rows and whole columns at once: the range it came from
+// says which lines it stands for.
+TEST_F(RowColumnEditTest, WholeSheetTakenAsColumnsHidesAndDeletesColumns) {
+    struct Case {
+        const char* what;
+        std::function<Range()> lines;
+        bool rows;
+    } cases[] = {
+        {"EntireColumn of A:IV", [&] { return R("A:IV").EntireColumn(); }, false},
+        {"Columns of the sheet", [&] { return Sheet().Columns(); }, false},
+        {"EntireColumn of every cell", [&] { return Sheet().Cells().EntireColumn(); }, false},
+        {"EntireRow of every cell", [&] { return Sheet().Cells().EntireRow(); }, true},
+        {"Rows of the sheet", [&] { return Sheet().Rows(); }, true},
+        {"the cells alone read as rows", [&] { return Sheet().Cells(); }, true},
+    };
+    for (const auto& c : cases) {
+        R("1:65536").SetHidden(false);
+        R("A:IV").EntireColumn().SetHidden(false);
+        c.lines().SetHidden(true);
+        EXPECT_EQ(R("3:3").Hidden(), c.rows) << c.what;
+        EXPECT_EQ(R("C:C").EntireColumn().Hidden(), !c.rows) << c.what;
+        EXPECT_TRUE(c.lines().Hidden()) << c.what;
+    }
+    R("1:65536").SetHidden(false);
+    R("A:IV").EntireColumn().SetHidden(false);
+
+    // Deleting every column keeps the rows' own formats and drops the columns' widths.
+    R("3:3").Interior().SetColorIndex(3);
+    R("B:B").SetColumnWidth(20);
+    R("B5").SetValue(1.0);
+    Sheet().Columns().Delete();
+    EXPECT_EQ(R("D3").Interior().ColorIndex(), 3);
+    EXPECT_NE(R("B1").ColumnWidth(), 20);
+    EXPECT_TRUE(R("B5").Value().IsEmpty());
+}
+
 TEST_F(RowColumnEditTest, InsertedLinesTakeTheFormatsOfTheLineBefore) {
     R("2:2").Interior().SetColorIndex(6);   // a row's own format
     R("C2").Font().SetBold(true);           // a cell's
