@@ -301,7 +301,9 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
                 for (const auto& [offset, style] : clip.lineStyles) {
                     const Rect line = s.IsWholeRows() ? Rect{r0 + offset, 1, r0 + offset, kMaxColumns}
                                                       : Rect{1, c0 + offset, kMaxRows, c0 + offset};
-                    mutate::ChangeStyle(sheet, line, [&](Style& st) { st = style; });
+                    // Captured by name: clang 14 cannot capture a structured binding.
+                    const Style& copied = style;
+                    mutate::ChangeStyle(sheet, line, [&copied](Style& st) { st = copied; });
                 }
         }
         std::erase_if(sheet.merges, [&](const Rect& m) { return dest.Contains(m); });
@@ -397,7 +399,7 @@ void Range::PasteSpecial(int paste, int operation, bool skipBlanks, bool transpo
     const char* const failure = "PasteSpecial method of Range class failed";
     auto fail = [&] { Raise(err::Application, failure); };
     if (!held) fail();
-    PastePart part;
+    PastePart part = PastePart::All;
     switch (paste) {
         case xlPasteAll: part = PastePart::All; break;
         case xlPasteFormats: part = PastePart::Formats; break;
