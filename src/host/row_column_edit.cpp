@@ -200,6 +200,52 @@ void MoveCells(SheetData& sheet, const LineEdit& e) {
     }
 }
 
+// A block shift moves cells along lines that may carry a format of their own (rows for cells
+// moving up or down, columns for cells moving sideways). A moved cell without a format of its
+// own keeps showing what it showed: where its new place would show another format, it takes
+// the old one as its own. Only the lines that carry a format, left or reached, are read.
+struct KeptLook {
+    int row, column;
+    uint32_t style;
+};
+
+std::vector<KeptLook> LooksToKeep(const SheetData& sheet, const LineEdit& e) {
+    std::vector<KeptLook> out;
+    const LineMap<uint32_t>& styled = e.rows ? sheet.rowStyles : sheet.columnStyles;
+    if (e.Entire() || styled.Empty()) return out;
+    const LineMapping& m = e.map;
+    const int n = m.Count(), last = LastLine(e.rows);
+    // The first line that moves, and the first line that something moves onto.
+    const int movedFrom = m.IsInsertion() ? m.At() : m.Runs().front().second + 1;
+    const int reachedFrom = m.IsInsertion() ? m.At() + n : m.Runs().front().first;
+    std::vector<int> sources;
+    for (const auto& entry : styled) {
+        const int line = entry.first;
+        if (line >= movedFrom && m.Map(line)) sources.push_back(line);
+        const int source = m.IsInsertion() ? line - n : line + n;
+        if (line >= reachedFrom && source >= movedFrom && source <= last) sources.push_back(source);
+    }
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    for (const int line : sources) {
+        const int to = *m.Map(line);
+        for (int cross = e.bandFrom; cross <= e.bandTo; ++cross) {
+            const int r = e.rows ? line : cross, c = e.rows ? cross : line;
+            const Cell* cell = sheet.cells.Find(r, c);
+            if (cell && cell->style != 0) continue;  // its own format moves with it
+            out.push_back({e.rows ? to : r, e.rows ? c : to, mutate::InheritedStyleId(sheet, r, c)});
+        }
+    }
+    return out;
+}
+
+void KeepLooks(SheetData& sheet, const std::vector<KeptLook>& looks) {
+    for (const KeptLook& k : looks) {
+        if (StyleTable::Same(k.style, mutate::InheritedStyleId(sheet, k.row, k.column))) continue;
+        sheet.cells.Touch(k.row, k.column).style = k.style == 0 ? StyleTable::kExplicitDefault : k.style;
+    }
+}
+
 template <class T>
 void MoveLines(LineMap<T>& lines, const LineMapping& m) {
     lines.Remap([&](int line) { return m.Map(line); });
@@ -219,9 +265,9 @@ void CopyLineEntry(LineMap<T>& lines, int from, int to1, int to2) {
 // so the cost follows the cells of one line, not the sheet.
 void FormatInsertedLines(SheetData& sheet, const LineEdit& e) {
     const int at = e.map.At(), last = at + e.map.Count() - 1;
-    if (at == 1) return;
     CellStore& cells = sheet.cells;
     if (e.Entire()) {
+        if (at == 1) return;
         std::vector<std::pair<int, uint32_t>> own;  // (cross line, format) of the line before
         if (e.rows) {
             CopyLineEntry(sheet.rowStyles, at - 1, at, last);
@@ -240,11 +286,13 @@ void FormatInsertedLines(SheetData& sheet, const LineEdit& e) {
         }
         return;
     }
-    // A block: each new cell shows what the cell before it showed, kept as its own format
-    // only where its row, column or sheet would show something else.
+    // A block: each new cell shows what the cell before it showed (the plain format at the
+    // sheet's edge, as the cells it pushes keep their own look), kept as its own format only
+    // where its row, column or sheet would show something else.
     for (int cross = e.bandFrom; cross <= e.bandTo; ++cross) {
-        const uint32_t from = e.rows ? mutate::EffectiveStyleId(sheet, at - 1, cross)
-                                     : mutate::EffectiveStyleId(sheet, cross, at - 1);
+        const uint32_t from = at == 1    ? 0
+                              : e.rows ? mutate::EffectiveStyleId(sheet, at - 1, cross)
+                                       : mutate::EffectiveStyleId(sheet, cross, at - 1);
         for (int line = at; line <= last; ++line) {
             const int r = e.rows ? line : cross, c = e.rows ? cross : line;
             if (StyleTable::Same(from, mutate::InheritedStyleId(sheet, r, c))) continue;
@@ -338,7 +386,9 @@ void Apply(SheetData& sheet, const LineEdit& e) {
     CheckMerges(sheet, e);
     CheckArrays(sheet, e);
     if (e.map.IsInsertion()) CheckRoom(sheet, e);
+    const std::vector<KeptLook> looks = LooksToKeep(sheet, e);
     MoveCells(sheet, e);
+    KeepLooks(sheet, looks);
     if (e.Entire()) {
         if (e.rows) {
             MoveLines(sheet.rowStyles, e.map);

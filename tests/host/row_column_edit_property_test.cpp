@@ -4,6 +4,7 @@
 // hidden lines, widths and formats at every level.
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -185,40 +186,119 @@ std::string LineAddress(bool rows, int first, int last) {
                 : ColumnLetters(first) + ":" + ColumnLetters(last);
 }
 
+// Two books from one seed, one edited in one call, the other step by step; false when the one
+// call was refused (a case that says nothing), a failure when the two books differ.
+bool SameEnd(unsigned seed, bool rows, const std::string& what,
+             const std::function<void(Worksheet)>& once,
+             const std::function<void(Worksheet)>& steps) {
+    RandomBook a(seed, rows), b(seed, rows);
+    try {
+        once(a.first);
+    } catch (const runtime::Error&) {
+        return false;
+    }
+    steps(b.first);
+    // The first fact that differs, not two pictures of 300 lines.
+    std::istringstream x(Picture(a)), y(Picture(b));
+    for (std::string lineX, lineY;;) {
+        const bool moreX = bool(std::getline(x, lineX)), moreY = bool(std::getline(y, lineY));
+        if (!moreX && !moreY) break;
+        EXPECT_EQ(moreX ? lineX : "", moreY ? lineY : "") << "seed " << seed << ": " << what;
+        if ((moreX ? lineX : "") != (moreY ? lineY : "")) break;
+    }
+    return true;
+}
+
+// Two to four runs of lines, apart or touching, over the filled lines and a little beyond.
+std::vector<std::pair<int, int>> RandomRuns(std::mt19937& random, bool rows) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<std::pair<int, int>> runs;
+    const int lastLine = rows ? kRows + 3 : kColumns + 3;
+    for (int line = pick(1, 3); line <= lastLine && runs.size() < 4; line += pick(1, 4)) {
+        const int end = std::min(lastLine, line + pick(0, 1));
+        runs.emplace_back(line, end);
+        line = end + 1;
+    }
+    return runs;
+}
+
+std::string Lines(bool rows, const std::vector<std::pair<int, int>>& runs) {
+    std::string all;
+    for (const auto& [a, b] : runs) all += (all.empty() ? "" : ",") + LineAddress(rows, a, b);
+    return all;
+}
+
 TEST(RowColumnEditProperty, OneCallDeletionOfRunsEqualsDeletingThemOneByOneFromTheLast) {
     int compared = 0;
     for (unsigned seed = 1; seed <= 250; ++seed) {
         const bool rows = seed % 2 == 1;
         std::mt19937 random(seed * 7919u);
-        auto pick = [&](int lo, int hi) {
-            return std::uniform_int_distribution<int>(lo, hi)(random);
-        };
-        // Two to four runs, apart or touching, over the filled lines and a little beyond.
-        std::vector<std::pair<int, int>> runs;
-        const int lastLine = rows ? kRows + 3 : kColumns + 3;
-        for (int line = pick(1, 3); line <= lastLine && runs.size() < 4; line += pick(1, 4)) {
-            const int end = std::min(lastLine, line + pick(0, 1));
-            runs.emplace_back(line, end);
-            line = end + 1;
-        }
+        const auto runs = RandomRuns(random, rows);
         if (runs.size() < 2) continue;
-        std::string all;
-        for (const auto& [a, b] : runs) all += (all.empty() ? "" : ",") + LineAddress(rows, a, b);
-
-        RandomBook once(seed, rows), oneByOne(seed, rows);
-        once.first.Range(all).Delete();
-        for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-            oneByOne.first.Range(LineAddress(rows, it->first, it->second)).Delete();
-        // The first fact that differs, not two pictures of 300 lines.
-        std::istringstream a(Picture(once)), b(Picture(oneByOne));
-        for (std::string x, y;;) {
-            const bool more = bool(std::getline(a, x)), moreB = bool(std::getline(b, y));
-            if (!more && !moreB) break;
-            ASSERT_EQ(more ? x : "", moreB ? y : "") << "seed " << seed << " deleting " << all;
-        }
-        ++compared;
+        const std::string all = Lines(rows, runs);
+        compared += SameEnd(
+            seed, rows, "deleting " + all, [&](Worksheet s) { s.Range(all).Delete(); },
+            [&](Worksheet s) {
+                for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+                    s.Range(LineAddress(rows, it->first, it->second)).Delete();
+            });
     }
     EXPECT_GT(compared, 200);
+}
+
+TEST(RowColumnEditProperty, OneCallInsertionBeforeRunsEqualsInsertingBeforeEachFromTheLast) {
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        const bool rows = seed % 2 == 1;
+        std::mt19937 random(seed * 104729u);
+        const auto runs = RandomRuns(random, rows);
+        if (runs.size() < 2) continue;
+        const std::string all = Lines(rows, runs);
+        compared += SameEnd(
+            seed, rows, "inserting " + all, [&](Worksheet s) { s.Range(all).Insert(); },
+            [&](Worksheet s) {
+                for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+                    s.Range(LineAddress(rows, it->first, it->second)).Insert();
+            });
+    }
+    EXPECT_GT(compared, 60);
+}
+
+// A block of several lines shifted in one call ends as shifting it line by line: deleted from
+// its last line up, or inserted one line at a time at its first.
+TEST(RowColumnEditProperty, BlockShiftOfSeveralLinesEqualsShiftingLineByLine) {
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        const bool rows = seed % 2 == 1, insert = seed % 4 >= 2;
+        std::mt19937 random(seed * 15485863u);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        const int crossLast = rows ? kColumns + 2 : kRows + 2;
+        const int band1 = pick(1, crossLast), band2 = pick(band1, crossLast);
+        const int line1 = pick(1, rows ? kRows : kColumns), line2 = line1 + pick(1, 2);
+        auto block = [&](int from, int to) {
+            return rows ? Cell(from, band1, false, false) + ":" + Cell(to, band2, false, false)
+                        : Cell(band1, from, false, false) + ":" + Cell(band2, to, false, false);
+        };
+        const int shift = rows ? (insert ? int(xlShiftDown) : int(xlShiftUp))
+                               : (insert ? int(xlShiftToRight) : int(xlShiftToLeft));
+        compared += SameEnd(
+            seed, rows, (insert ? "inserting " : "deleting ") + block(line1, line2),
+            [&](Worksheet s) {
+                if (insert)
+                    s.Range(block(line1, line2)).Insert(shift);
+                else
+                    s.Range(block(line1, line2)).Delete(shift);
+            },
+            [&](Worksheet s) {
+                for (int line = line2; line >= line1; --line) {
+                    if (insert)
+                        s.Range(block(line1, line1)).Insert(shift);
+                    else
+                        s.Range(block(line, line)).Delete(shift);
+                }
+            });
+    }
+    EXPECT_GT(compared, 80);
 }
 
 }  // namespace

@@ -363,6 +363,12 @@ TEST_F(RowColumnEditTest, InsertedBlockCellsTakeTheFormatOfTheCellBefore) {
         {"B:B", "C2", xlShiftToRight, "C2", 3},
         {"B2", "B1", xlShiftDown, "B1", xlColorIndexNone},
         {"3:3", "B3", xlShiftDown, "B3", xlColorIndexNone},  // kept off a formatted row
+        // A pushed cell keeps what it showed, whatever line it lands on.
+        {"3:3", "B2", xlShiftDown, "B4", 3},
+        {"C:C", "B2", xlShiftToRight, "D2", 3},
+        {"C:C", "B2", xlShiftToRight, "C2", xlColorIndexNone},
+        {"B:B", "A2", xlShiftToRight, "B2", xlColorIndexNone},  // the edge: the plain format
+        {"B:B", "A2", xlShiftToRight, "C2", 3},
     };
     for (const auto& c : cases) {
         R("A1:IV100").Clear();
