@@ -2,6 +2,9 @@
 #include <filesystem>
 
 #include "fixture.h"
+#include "host/cell_format.h"
+#include "host/format_conditions.h"
+#include "host/hyperlinks.h"
 #include "host/model.h"
 
 namespace host::testing {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "fixture.h"
+#include "host/cell_format.h"
 
 namespace host::testing {
 namespace {
