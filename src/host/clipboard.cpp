@@ -299,8 +299,10 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
             mutate::ChangeStyle(sheet, dest, [&](Style& st) { st = *clip.wholeStyle; });
         } else if (!s.IsWholeRows() && !s.IsWholeColumns()) {
             // A block: cells the snapshot does not hold showed the default format, so the
-            // destination's own formats give way to it before the copied ones land.
-            mutate::ChangeStyle(sheet, dest, [](Style& st) { st = Style{}; });
+            // destination's own formats give way to it before the copied ones land; skipping
+            // blanks, those cells leave the formats under them, and every other cell of the
+            // copy lands with its own.
+            if (!skipBlanks) mutate::ChangeStyle(sheet, dest, [](Style& st) { st = Style{}; });
         } else {
             for (const auto& [r0, c0] : origins)
                 for (const auto& [offset, style] : clip.lineStyles) {

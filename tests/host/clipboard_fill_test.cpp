@@ -475,6 +475,19 @@ TEST_F(HostTest, PasteSpecialSkipBlanksAndTranspose) {
     EXPECT_EQ(R("G1").Value(), runtime::Variant(1.0));
     EXPECT_EQ(R("G2").Value(), runtime::Variant(9.0));
     EXPECT_EQ(R("G3").Value(), runtime::Variant(3.0));
+    // Skipping blanks keeps what is under a blank at every part: its value and its format.
+    R("A1").Interior().SetColorIndex(6);
+    R("H2").Interior().SetColorIndex(5);
+    R("H1:H3").SetValue(9);
+    R("A1:A3").Copy();
+    R("H1").PasteSpecial(xlPasteAll, xlPasteSpecialOperationNone, true);
+    EXPECT_EQ(R("H1").Interior().ColorIndex(), 6);
+    EXPECT_EQ(R("H2").Interior().ColorIndex(), 5);
+    EXPECT_EQ(R("H2").Value(), runtime::Variant(9.0));
+    R("H1").PasteSpecial(xlPasteFormats, xlPasteSpecialOperationNone, true);
+    EXPECT_EQ(R("H2").Interior().ColorIndex(), 5);
+    R("H1").PasteSpecial(xlPasteFormats);
+    EXPECT_EQ(R("H2").Interior().ColorIndex(), xlColorIndexNone);
 
     R("B1").SetValue(2);
     R("C1").SetFormula("=A5");
