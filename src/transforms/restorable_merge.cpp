@@ -17,7 +17,7 @@ namespace {
 // The scratch sheet goes again, and the home sheet is active again, however the run ends. With
 // alerts off the host deletes the sheet without asking.
 class ScratchSheet {
-public:
+  public:
     ScratchSheet(host::Application& app, const host::Worksheet& home) : app_(app), home_(home) {}
     ~ScratchSheet() {
         runtime::TryStep([&] {
@@ -35,7 +35,7 @@ public:
         return *sheet_;
     }
 
-private:
+  private:
     host::Application& app_;
     host::Worksheet home_;
     std::optional<host::Worksheet> sheet_;
