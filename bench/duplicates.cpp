@@ -15,6 +15,7 @@
 #include "host/format_constants.h"
 #include "tool/context.h"
 #include "transforms/duplicate_commands.h"
+#include "transforms/repeat_values.h"
 #include "ui/forms.h"
 #include "ui/scripted_ui.h"
 
@@ -110,7 +111,16 @@ void BM_PlainHashPass(benchmark::State& state) {
     }
 }
 
+// The repeat rule alone over the same values: the share of the tools' time that is not the
+// host's reading and writing.
+void BM_RepeatRule(benchmark::State& state) {
+    Host host;
+    const std::vector<runtime::Variant>& values = host.original.AsArray().Cells();
+    for (auto _ : state) benchmark::DoNotOptimize(transforms::RepeatPositions(values).size());
+}
+
 BENCHMARK(BM_PlainHashPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatRule)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearColumnDuplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkDuplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkDuplicatesAgain)->Unit(benchmark::kMillisecond);
