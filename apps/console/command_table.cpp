@@ -62,6 +62,13 @@ constexpr std::array kHelps = {
     CommandHelp{kCells, "names", "defined names"},
     CommandHelp{kCells, "lists",
                 "custom lists, one a line (number, length, items; a long one abridged)"},
+    CommandHelp{kCells, "conditions",
+                "the active sheet's conditional formats, one a line in priority order: type, "
+                "formula, fill colour index, the cells it covers, and the owner tag of one that "
+                "a tool added"},
+    CommandHelp{kCells, "condition REF FORMULA COLORINDEX",
+                "adds a conditional format of the person's own: an expression with a fill "
+                "colour"},
 
     CommandHelp{kZestra, "window",
                 "the window: `visible=A1:M30 scroll=A1 freeze=D2` (`freeze=none` when not frozen)"},

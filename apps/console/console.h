@@ -64,6 +64,7 @@ private:
     void Inspect(const std::string& ref);
     void PrintBorders(const std::string& ref);
     void ListNames();
+    void ListConditions();
     void ListCustomLists();
     void Select(const std::string& ref);
     void PrintSelection();

@@ -230,6 +230,20 @@ void Session::ListNames() {
     }
 }
 
+// One line a condition of the active sheet, in priority order: type, formula, fill colour,
+// the cells it covers and, for a condition a tool added, the tool's tag.
+void Session::ListConditions() {
+    auto conditions = app_.ActiveSheet().Cells().FormatConditions();
+    for (int i = 1; i <= conditions.Count(); ++i) {
+        auto c = conditions.Item(i);
+        out_ << i << " type=" << c.Type() << ' ' << ui::JsonQuote(c.Formula1())
+             << " interior=" << c.Interior().ColorIndex() << " at "
+             << c.AppliesTo().Address(false, false);
+        if (!c.Owner().empty()) out_ << " owner=" << ui::JsonQuote(c.Owner());
+        out_ << '\n';
+    }
+}
+
 // One line a list: its number, its length and its items; a long list shows its first four
 // items and its last.
 void Session::ListCustomLists() {

@@ -7,6 +7,10 @@
 #include "addin/frm_about2.h"
 #include "editing/dingwei.h"
 #include "editing/insert_row.h"
+#include "editing/invert_selection.h"
+#include "editing/pay_slips.h"
+#include "highlight/beijing.h"
+#include "highlight/selection_highlight.h"
 #include "navigation/sheet_directory.h"
 #include "transforms/amount_commands.h"
 #include "transforms/calendar.h"
@@ -26,13 +30,13 @@ constexpr std::array<ToolEntry, 29> kEntries = {{
     {"建立文件目录(&Contents)", "mulus", 5, false, nullptr, nullptr},  // BuildFileDirectory
     {"隔N行插入M行(&Insert)", "InsertRows", 484, false, nullptr, OpenForm<editing::InsertRow>},
     {"区域定位工具(&Loction)", "Dingweis", 482, false, nullptr, OpenForm<editing::Dingwei>},
-    {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, nullptr},  // form Beijing
+    {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, OpenForm<highlight::Beijing>},
     {"小写转大写(&Apitalization)", "Da", 2, false, nullptr, transforms::AmountToUppercase},
     {"大写转小写(&Lowercase)", "Xiao", 2, false, nullptr, transforms::UppercaseToAmount},
     {"批量新建或复制工作表(&NewSheet)", "newshts", 53, false, nullptr, nullptr},  // form NEWSHTSS
     {"批量加解密(&Password)", "mimas", 225, false, nullptr, nullptr},  // form 密码
-    {"删除工资条(&Del)", "delgong", 40, false, nullptr, nullptr},  // DeletePaySlips
-    {"反向选择(&Opposite)", "fanxiangs", 37, true, nullptr, nullptr},  // InvertSelection
+    {"删除工资条(&Del)", "delgong", 40, false, nullptr, editing::DeletePaySlips},
+    {"反向选择(&Opposite)", "fanxiangs", 37, true, nullptr, editing::InvertSelection},
     {"返回首页(&Return)", "返回首页", 444, false, nullptr, navigation::ReturnToFirstSheet,
      MenuPlace::CellMenu},
     {"生成千年日历(&Calendar)", "日历", 221, false, nullptr, transforms::BuildCalendar},
@@ -58,7 +62,7 @@ constexpr std::array<ToolEntry, 29> kEntries = {{
 
 std::span<const ToolEntry> ToolEntries() { return kEntries; }
 
-const SelectionChangeHandler kSelectionChangeHandler = nullptr;  // the selection highlight
+const SelectionChangeHandler kSelectionChangeHandler = highlight::xlApp2_SheetSelectionChange;
 
 std::string PlainCaption(const std::string& caption) {
     auto open = caption.rfind('(');
