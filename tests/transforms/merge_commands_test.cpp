@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../highlight/highlight_fixture.h"
 #include "../tool/tool_fixture.h"
 #include "../tool/workbook_snapshot.h"
 #include "host/application.h"
@@ -226,18 +227,24 @@ TEST_F(RestorableMergeTest, FailureAfterTheScratchSheetLeavesNoTrace) {
     EXPECT_TRUE(app.ScreenUpdating() && app.DisplayAlerts());
 }
 
-TEST_F(RestorableMergeTest, HighlightOfTheScratchSelectionDoesNotComeBack) {
-    // A selection handler that paints the selected cells with a condition of its own, as the
-    // selection highlight does, runs on the scratch sheet too.
-    auto painter = app.SheetSelectionChange.Attach([](host::Worksheet, host::Range target) {
-        target.FormatConditions().Add(host::xlExpression, 0, "=TRUE");
-    });
-    Put("A1:B2", {1.0, 2.0, 3.0, 4.0});
+// The selection highlight switched on paints the scratch selection too; only the person's own
+// condition is on the range afterwards, once.
+class RestorableMergeHighlightTest : public highlight::testing::HighlightTest {};
+
+TEST_F(RestorableMergeHighlightTest, HighlightOfTheScratchSelectionDoesNotComeBack) {
+    Store("3", "24");
+    R("A1:B2").SetValue(1);
     R("A1:B2").Select();
-    const int conditions = R("A1:B2").FormatConditions().Count();
+    ASSERT_GT(R("A1:B2").FormatConditions().Count(), 0);  // the highlight is painted
+    R("A1:B2").FormatConditions().Add(host::xlExpression, 0, "=A1>0");
     RestorableMerge(ctx);
     EXPECT_EQ(R("A1").MergeArea().Address(), "$A$1:$B$2");
-    EXPECT_EQ(R("A1:B2").FormatConditions().Count(), conditions);
+    std::vector<std::string> kept;
+    auto conditions = R("A1:B2").FormatConditions();
+    for (int i = 1; i <= conditions.Count(); ++i)
+        kept.push_back(conditions.Item(i).Formula1() + " " + conditions.Item(i).Owner());
+    EXPECT_EQ(kept, (std::vector<std::string>{"=A1>0 "}));
+    EXPECT_EQ(app.Sheets().Count(), 1);
 }
 
 }  // namespace
