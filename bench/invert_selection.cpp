@@ -2,11 +2,12 @@
 // and the used range's width, never its cells, so a used range of the whole grid (16.7 million
 // cells) costs what a small one costs.
 
+#include "editing/invert_selection.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "editing/invert_selection.h"
 #include "host/geometry.h"
 
 namespace {
