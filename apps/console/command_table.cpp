@@ -21,6 +21,11 @@ constexpr std::array kHelps = {
                 "deletes a sheet; it asks for confirmation, as the host does, and takes the "
                 "queued answer"},
     CommandHelp{kBook, "protect NAME [PASSWORD]", "protects the sheet's contents"},
+    CommandHelp{kBook, "book [saved]",
+                "the active workbook: `book Book1 dirty=false changes=0`; `saved` marks it "
+                "saved first"},
+    CommandHelp{kBook, "calculation MODE",
+                "the calculation mode, `automatic` or `manual`; back to automatic recalculates"},
 
     CommandHelp{kCells, "put REF TOKEN...",
                 "writes the cells of REF row by row; one token fills every cell. A bare token is "

@@ -4,6 +4,7 @@
 
 #include "addin/connect.h"
 #include "host/address.h"
+#include "host/format_conditions.h"
 #include "runtime/error.h"
 #include "command_table.h"
 #include "ui/forms.h"
@@ -121,6 +122,8 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "add") AddSheet(a);
     else if (cmd == "activate") { Need(a, 2, 2); SheetNamed(arg(1)).Activate(); }
     else if (cmd == "sheets") { Need(a, 1, 1); ListSheets(); }
+    else if (cmd == "book") Book(a);
+    else if (cmd == "calculation") Calculation(a);
     else if (cmd == "put") Put(a);
     else if (cmd == "format") { Need(a, 3, 3); Ref(arg(1)).SetNumberFormat(arg(2)); }
     else if (cmd == "protect") {

@@ -57,6 +57,8 @@ private:
     void QueueAnswers(const std::vector<Token>& a);
     void AddSheet(const std::vector<Token>& a);
     void ListSheets();
+    void Book(const std::vector<Token>& a);
+    void Calculation(const std::vector<Token>& a);
     void Put(const std::vector<Token>& a);
     void Print(const std::string& ref, bool typed);
     void Inspect(const std::string& ref);

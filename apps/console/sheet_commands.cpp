@@ -10,6 +10,9 @@
 #include "command_table.h"
 #include "console.h"
 #include "host/address.h"
+#include "host/cell_format.h"
+#include "host/format_conditions.h"
+#include "host/hyperlinks.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 #include "runtime/error.h"
@@ -53,6 +56,22 @@ void Session::ListSheets() {
         if (!s.IsChart() && s.ProtectContents()) out_ << " protected";
         out_ << '\n';
     }
+}
+
+void Session::Book(const std::vector<Token>& a) {
+    if (a.size() > 2 || (a.size() == 2 && a[1].text != "saved"))
+        throw LineError("usage: " + UsageOf("book"));
+    host::Workbook book = app_.ActiveWorkbook();
+    if (a.size() == 2) book.SetSaved(true);
+    out_ << "book " << book.Name() << " dirty=" << (book.Saved() ? "false" : "true")
+         << " changes=" << book.ChangeCount() << '\n';
+}
+
+void Session::Calculation(const std::vector<Token>& a) {
+    if (a.size() != 2 || (a[1].text != "automatic" && a[1].text != "manual"))
+        throw LineError("usage: " + UsageOf("calculation"));
+    app_.SetCalculation(a[1].text == "automatic" ? host::xlCalculationAutomatic
+                                                 : host::xlCalculationManual);
 }
 
 namespace {

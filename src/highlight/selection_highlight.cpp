@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/application.h"
+#include "host/format_conditions.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
 #include "runtime/rounding.h"

@@ -176,6 +176,12 @@ void MultiPage::SetValue(int page) {
     Fire(Change);
 }
 
+std::string MultiPage::PageName(int page) const {
+    if (page < 0 || page >= int(pages_.size())) runtime::Raise(380, "Could not get the Page property. Invalid property value.");
+    if (page < int(pageNames_.size())) return pageNames_[size_t(page)];
+    return "Page" + std::to_string(page + 1);
+}
+
 void Image::Hover(double x, double y) const {
     if (!MouseMove) return;
     Fire([&] { MouseMove(0, 0, x, y); });
@@ -193,9 +199,9 @@ Ui& UserForm::UserInterface() const {
 
 void UserForm::Show(int mode) {
     if (unloaded_) runtime::Raise(runtime::err::ObjectRequired);
-    const bool appearing = !visible_;
+    UserForm_Activate();
+    if (unloaded_) return;
     visible_ = true;
-    if (appearing) UserForm_Activate();
     UserInterface().ShowForm(shared_from_this(), mode);
 }
 

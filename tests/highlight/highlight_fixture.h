@@ -12,6 +12,7 @@
 
 #include "../tool/tool_fixture.h"
 #include "highlight/selection_highlight.h"
+#include "host/format_conditions.h"
 #include "host/address.h"
 #include "host/application.h"
 #include "runtime/error.h"

@@ -2,6 +2,7 @@
 // of the cells or of the sheet, so a tool's colouring cannot become the person's.
 
 #include "fixture.h"
+#include "host/format_conditions.h"
 
 namespace host::testing {
 namespace {

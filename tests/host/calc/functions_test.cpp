@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 
@@ -71,6 +71,40 @@ TEST_F(CalcFunctions, ArraysBroadcastColumnAgainstRow) {
     EXPECT_EQ(Eval("SUM({1,2;3,4})"), Variant(10.0));
 }
 
+// Whole rows and columns read as arrays hold every cell of the grid, most of them empty:
+// each result counts those too.
+TEST_F(CalcFunctions, WholeLinesAsArrays) {
+    EXPECT_EQ(Eval("SUM((A:IV=1)*(A:IV=2)*(A:IV=3))"), Variant(0.0));
+    EXPECT_EQ(Eval("SUM((A:IV=0)*1)"), Variant(65536.0 * 256));
+    R("B2").SetValue(1.0);
+    R("C5").SetValue(-4.0);
+    R("D3").SetValue("x");
+    R("Z9").SetValue(0.0);
+    const Case cases[] = {
+        {"SUM((A:IV=0)*1)", 65536.0 * 256 - 3},
+        {"SUM((B:D=0)*1)", 65536.0 * 3 - 3},
+        {"SUM((A:IV>0)*1)", 2.0},  // "x" sorts after numbers
+        {"SUM(IF(A:IV<0,A:IV,0))", -4.0},
+        {"SUM(IF(A:IV=\"x\",1,0))", 1.0},
+        {"SUM((2:5=1)+(2:5=\"x\"))", 2.0},
+        {"COUNTA(IF(A:A=0,1,\"\"))", 65536.0},
+        {"SUM((B:B=0)*{1;2;3})", ErrorValue::NA},  // rows past the constant's three
+        {"SUM((B:B=1)*B:B+(C:C<0))", 2.0},
+        {"AND(A:IV=0)", false},
+        {"OR(A:IV=\"x\")", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.result) << c.formula;
+    // Written out in full where the array leaves the engine.
+    Variant column = Eval("B:B*2");
+    ASSERT_TRUE(column.IsArray());
+    ASSERT_EQ(column.AsArray().Rows(), 65536);
+    EXPECT_EQ(column.AsArray()(2, 1), Variant(2.0));
+    EXPECT_EQ(column.AsArray()(65536, 1), Variant(0.0));
+    R("F1:F3").SetFormulaArray("=B:B*3+(C:C<0)");
+    EXPECT_EQ(R("F1").Value(), Variant(0.0));
+    EXPECT_EQ(R("F2").Value(), Variant(3.0));
+}
+
 TEST_F(CalcFunctions, DateFunctions) {
     const double d = runtime::DateSerial(2026, 2, 1);
     const Case cases[] = {
@@ -94,6 +128,14 @@ TEST_F(CalcFunctions, DateFunctions) {
         {"WEEKDAY(DATE(2026,2,2),2)", 1.0},
         {"WEEKDAY(DATE(2026,2,2),3)", 0.0},
         {"WEEKDAY(DATE(2026,2,2),9)", ErrorValue::Num},
+        {"WEEKDAY(DATE(2026,2,2),11.5)", 1.0},
+        {"WEEKDAY(DATE(2026,2,2),17.5)", ErrorValue::Num},
+        // Far outside the calendar: #NUM!, never an overflowing cast.
+        {"DATE(2024,1E+10,1)", ErrorValue::Num},
+        {"DATE(2024,1,-1E+10)", ErrorValue::Num},
+        {"DATE(2024,-1E+300,1)", ErrorValue::Num},
+        {"WEEKDAY(1,1E+10)", ErrorValue::Num},
+        {"WEEKDAY(1,-1E+10)", ErrorValue::Num},
         {"DATE(2026,2,1)+6", d + 6},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.result) << c.formula;

@@ -1,5 +1,5 @@
 // References written with a sheet's name follow a rename and turn to #REF! when the sheet goes.
-#include "fixture.h"
+#include "../fixture.h"
 
 namespace host::testing {
 namespace {

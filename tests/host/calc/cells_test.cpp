@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "host/calc/engine.h"
 #include "host/model.h"
 #include "runtime/dates.h"
@@ -85,8 +85,22 @@ TEST_F(CalcCells, WritingTheEmptyTextEmptiesTheCell) {
 // A formula the host cannot read is refused with 1004 and nothing changes; a name or a
 // function it does not know is no syntax error and shows #NAME?.
 TEST_F(CalcCells, FormulaSyntaxErrorsAreRefusedAtEntry) {
-    for (const char* bad : {"=SUM(A1:A3", "=1+", "=(1", "=1)", "=*2", "=A1:", "={1,2", "=\"abc", "=1 2 +",
-                            "=SUM(1,", "=IF(1,2))", "={1,2;3}"}) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    // Beyond the host's limits: 64 levels of nesting, 8,192 characters.
+    const std::string tooDeep = "=" + repeat("(", 65) + "1" + repeat(")", 65);
+    const std::string tooDeepCalls = "=" + repeat("SUM(", 65) + "1" + repeat(")", 65);
+    const std::string tooLong = "=1" + repeat("+1", 4096);
+    const std::string flat8000 = "=1" + repeat("+1", 7999);
+    const std::string minus10000 = "=" + repeat("-", 10000) + "1";
+    for (const std::string& bad : {std::string("=SUM(A1:A3"), std::string("=1+"), std::string("=(1"),
+                                   std::string("=1)"), std::string("=*2"), std::string("=A1:"),
+                                   std::string("={1,2"), std::string("=\"abc"), std::string("=1 2 +"),
+                                   std::string("=SUM(1,"), std::string("=IF(1,2))"), std::string("={1,2;3}"),
+                                   tooDeep, tooDeepCalls, tooLong, flat8000, minus10000}) {
         R("A1").SetValue(7.0);
         R("B1:B2").SetFormula("=A1");
         EXPECT_EQ(ErrorOf([&] { R("A1").SetValue(bad); }), 1004) << bad;
@@ -122,11 +136,32 @@ TEST_F(CalcCells, FormulaSyntaxErrorsAreRefusedAtEntry) {
         {"='Sheet1'!A1", 7.0},
         {"=50%", 0.5},
         {"=#N/A", ErrorValue::NA},
+        {"=\\", ErrorValue::Name},  // a name may begin with a backslash
+        {"=1+\\x", ErrorValue::Name},
     };
     for (const auto& c : accepted) {
         R("E1").SetValue(c.formula);
         EXPECT_EQ(R("E1").Value(), c.value) << c.formula;
         EXPECT_EQ(R("E1").Formula(), Variant(c.formula)) << c.formula;
+    }
+    // At the limits: read, and a long run of terms or signs is evaluated without recursing
+    // once per term.
+    const struct {
+        std::string formula;
+        Variant value;
+    } atLimits[] = {
+        {"=" + repeat("(", 64) + "1" + repeat(")", 64), 1.0},
+        {"=" + repeat("SUM(", 64) + "1" + repeat(")", 64), 1.0},
+        {"=1" + repeat("+1", 4095), 4096.0},
+        {"=A1" + repeat("-1", 4094), 7.0 - 4094},
+        {"=" + repeat("-", 8190) + "1", 1.0},
+        {"=" + repeat("-", 8189) + "A1", -7.0},
+        {"=" + repeat("-", 8188) + "\"2\"", 2.0},
+        {"=1" + repeat("%", 8190), 0.0},
+    };
+    for (const auto& c : atLimits) {
+        R("E1").SetValue(c.formula);
+        EXPECT_EQ(R("E1").Value(), c.value) << c.formula.substr(0, 20);
     }
 }
 

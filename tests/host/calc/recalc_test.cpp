@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "host/calc/engine.h"
 #include "host/worksheet.h"
 #include "runtime/clock.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 
@@ -39,6 +39,14 @@ TEST_F(CalcEntries, TypedTextsTakeTheirValueAndFormat) {
         {"25:30", Date{T(25, 30)}, "[h]:mm:ss", "25:30:00"},
         {"3/15", Date{mar15}, "m\"月\"d\"日\"", "3月15日"},
         {"3-15", Date{mar15}, "m\"月\"d\"日\"", "3月15日"},
+        // What a month-and-day date shows reads back as that date.
+        {"3月15日", Date{mar15}, "m\"月\"d\"日\"", "3月15日"},
+        {"1月2日", Date{runtime::DateSerial(2026, 1, 2)}, "m\"月\"d\"日\"", "1月2日"},
+        {"12月31日", Date{runtime::DateSerial(2026, 12, 31)}, "m\"月\"d\"日\"", "12月31日"},
+        // Past 15 significant digits the host keeps zeros, it does not round.
+        {"1234567890123456", 1234567890123450.0, "General", "1.23457E+15"},
+        {"-98765432109876549", -98765432109876500.0, "General", "-9.87654E+16"},
+        {"0.12345678901234567", 0.123456789012345, "General", "0.123456789"},
         {"2026/12/22 12:30", Date{runtime::DateSerial(2026, 12, 22) + T(12, 30)}, "yyyy/m/d h:mm",
          "2026/12/22 12:30"},
         {"$1,000.50", 1000.5, "$#,##0.00", "$1,000.50"},
@@ -75,6 +83,9 @@ TEST_F(CalcEntries, TypedTextsTakeTheirValueAndFormat) {
         {"13 PM", "13 PM", "General", "13 PM"},
         {"$1,00", "$1,00", "General", "$1,00"},
         {"1,23", "1,23", "General", "1,23"},
+        {"2月30日", "2月30日", "General", "2月30日"},
+        {"13月1日", "13月1日", "General", "13月1日"},
+        {"1月2", "1月2", "General", "1月2"},
     };
     int row = 1;
     for (const auto& c : cases) {

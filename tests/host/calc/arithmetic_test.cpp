@@ -3,7 +3,7 @@
 #include <charconv>
 #include <random>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "host/calc/arithmetic.h"
 
 namespace host::testing {

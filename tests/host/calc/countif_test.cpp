@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fixture.h"
+#include "../fixture.h"
 
 namespace host::testing {
 namespace {
