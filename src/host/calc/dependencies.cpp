@@ -27,6 +27,11 @@ SheetData* SheetNamed(const WorkbookData& book, const std::string& name) {
     return nullptr;
 }
 
+// Out of line, so that the deep recursion below keeps a small frame.
+[[gnu::noinline]] void NoteName(std::unordered_set<std::string>& names, const std::string& name) {
+    names.insert(UpperAscii(name));
+}
+
 // What evaluating `e` on `sheet` may read; TODAY and NOW make it volatile. Every defined name
 // it mentions, defined yet or not, joins `names` (upper-cased).
 void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out, bool& isVolatile,
@@ -40,7 +45,7 @@ void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out,
             break;
         }
         case Expr::Name: {
-            names.insert(UpperAscii(e.name));
+            NoteName(names, e.name);
             if (!sheet.book || depth >= kNameDepth) break;
             for (const NameData& n : sheet.book->names) {
                 if (!SameName(n.name, e.name)) continue;
