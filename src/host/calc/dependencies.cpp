@@ -52,7 +52,8 @@ void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out,
                 if (auto target = n.sheet.lock()) {
                     for (const Rect& a : n.areas) out.push_back({target.get(), a});
                 } else if (!n.formula.empty()) {
-                    if (ExprPtr x = Parse(n.formula)) Collect(*x, sheet, depth + 1, out, isVolatile, names);
+                    if (ExprPtr x = Parse(n.formula))
+                        Collect(*x, sheet, depth + 1, out, isVolatile, names);
                 }
                 break;
             }
