@@ -56,6 +56,9 @@ constexpr std::array kHelps = {
                 "one JSON object per cell: value, type, text, number format, alignment, fill "
                 "and font colours, font, borders, merge area, link, conditional formats, hidden "
                 "row/column"},
+    CommandHelp{kCells, "borders REF",
+                "one line per cell that has a border: the edges by line style, the diagonals "
+                "(`down`, `up`) by line style, weight and colour index"},
     CommandHelp{kCells, "names", "defined names"},
     CommandHelp{kCells, "lists",
                 "custom lists, one a line (number, length, items; a long one abridged)"},

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "addin/connect.h"
+#include "host/format_conditions.h"
 #include "host/address.h"
 #include "host/format_conditions.h"
 #include "runtime/error.h"
@@ -157,6 +158,7 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "print") { Need(a, 2, 2); Print(arg(1), false); }
     else if (cmd == "values") { Need(a, 2, 2); Print(arg(1), true); }
     else if (cmd == "inspect") { Need(a, 2, 2); Inspect(arg(1)); }
+    else if (cmd == "borders") { Need(a, 2, 2); PrintBorders(arg(1)); }
     else if (cmd == "names") { Need(a, 1, 1); ListNames(); }
     else if (cmd == "conditions") { Need(a, 1, 1); ListConditions(); }
     else if (cmd == "condition") {

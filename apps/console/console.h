@@ -62,6 +62,7 @@ private:
     void Put(const std::vector<Token>& a);
     void Print(const std::string& ref, bool typed);
     void Inspect(const std::string& ref);
+    void PrintBorders(const std::string& ref);
     void ListNames();
     void ListConditions();
     void ListCustomLists();

@@ -14,7 +14,10 @@
 #include "navigation/sheet_directory.h"
 #include "transforms/amount_commands.h"
 #include "transforms/calendar.h"
+#include "transforms/duplicate_commands.h"
 #include "transforms/fill_sequences.h"
+#include "transforms/merge_commands.h"
+#include "transforms/unique_values.h"
 
 namespace addin {
 namespace {
@@ -37,11 +40,11 @@ constexpr std::array<ToolEntry, 29> kEntries = {{
     {"返回首页(&Return)", "返回首页", 444, false, nullptr, navigation::ReturnToFirstSheet,
      MenuPlace::CellMenu},
     {"生成千年日历(&Calendar)", "日历", 221, false, nullptr, transforms::BuildCalendar},
-    {"更合理的合并居中(&Merge)", "合并同行数据", 300, false, nullptr, nullptr},  // MergeRowData
-    {"可还原的合并居中(&Restore)", "可还原的合并居中", 798, false, nullptr, nullptr},  // RestorableMerge
-    {"提取选区唯一值(&Only)", "提取选区重复值", 277, false, nullptr, nullptr},  // ExtractUniqueValues
-    {"清除列中重复值(C&lear)", "清除列中重复值", 232, false, nullptr, nullptr},  // ClearColumnDuplicates
-    {"标示重复值(&Identify)", "标示重复值", 279, false, nullptr, nullptr},  // MarkDuplicates
+    {"更合理的合并居中(&Merge)", "合并同行数据", 300, false, nullptr, transforms::MergeRowData},
+    {"可还原的合并居中(&Restore)", "可还原的合并居中", 798, false, nullptr, transforms::RestorableMerge},
+    {"提取选区唯一值(&Only)", "提取选区重复值", 277, false, nullptr, transforms::ExtractUniqueValues},
+    {"清除列中重复值(C&lear)", "清除列中重复值", 232, false, nullptr, transforms::ClearColumnDuplicates},
+    {"标示重复值(&Identify)", "标示重复值", 279, false, nullptr, transforms::MarkDuplicates},
     {"生成百家姓与字母序列(S&pace)", "序列", 263, false, nullptr, transforms::FillSequences},
     {"_______________分割线____________________", nullptr, 0, false, nullptr, nullptr},
     {"根据工资计算钞票面额张数(&Money)", kShared, 17, true, nullptr, nullptr},

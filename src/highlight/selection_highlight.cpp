@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "host/format_conditions.h"
 #include "host/application.h"
 #include "host/format_conditions.h"
 #include "runtime/error.h"

@@ -5,6 +5,7 @@
 
 #include "../tool/workbook_snapshot.h"
 #include "highlight_fixture.h"
+#include "host/format_conditions.h"
 
 namespace highlight::testing {
 namespace {
