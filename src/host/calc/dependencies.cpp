@@ -27,8 +27,15 @@ SheetData* SheetNamed(const WorkbookData& book, const std::string& name) {
     return nullptr;
 }
 
-// What evaluating `e` on `sheet` may read; TODAY and NOW make it volatile.
-void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out, bool& isVolatile) {
+// Out of line, so that the deep recursion below keeps a small frame.
+[[gnu::noinline]] void NoteName(std::unordered_set<std::string>& names, const std::string& name) {
+    names.insert(UpperAscii(name));
+}
+
+// What evaluating `e` on `sheet` may read; TODAY and NOW make it volatile. Every defined name
+// it mentions, defined yet or not, joins `names` (upper-cased).
+void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out, bool& isVolatile,
+             std::unordered_set<std::string>& names) {
     switch (e.kind) {
         case Expr::Reference: {
             if (e.ref.deleted) break;
@@ -38,13 +45,15 @@ void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out,
             break;
         }
         case Expr::Name: {
+            NoteName(names, e.name);
             if (!sheet.book || depth >= kNameDepth) break;
             for (const NameData& n : sheet.book->names) {
                 if (!SameName(n.name, e.name)) continue;
                 if (auto target = n.sheet.lock()) {
                     for (const Rect& a : n.areas) out.push_back({target.get(), a});
                 } else if (!n.formula.empty()) {
-                    if (ExprPtr x = Parse(n.formula)) Collect(*x, sheet, depth + 1, out, isVolatile);
+                    if (ExprPtr x = Parse(n.formula))
+                        Collect(*x, sheet, depth + 1, out, isVolatile, names);
                 }
                 break;
             }
@@ -58,7 +67,7 @@ void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out,
                 // A1:B2:C3 reads the whole block between its ends.
                 std::vector<Read> ends;
                 for (const auto& a : e.args)
-                    if (a) Collect(*a, sheet, depth, ends, isVolatile);
+                    if (a) Collect(*a, sheet, depth, ends, isVolatile, names);
                 for (const Read& r : ends) {
                     Rect box = r.rect;
                     for (const Read& q : ends)
@@ -73,18 +82,21 @@ void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out,
         default: break;
     }
     for (const auto& a : e.args)
-        if (a) Collect(*a, sheet, depth, out, isVolatile);
+        if (a) Collect(*a, sheet, depth, out, isVolatile, names);
 }
 
 }  // namespace
 
 Dependencies::Dependencies(WorkbookData& book) : book_(book) {}
 
+// Only the names that indexed formulas mention: a name no formula reads (a tool's bookmark,
+// redefined at every selection change) changes no value, so it costs no recalculation.
 size_t Dependencies::NamesSignature(const WorkbookData& book) const {
-    size_t h = book.names.size();
+    size_t h = 0;
     auto mix = [&h](size_t x) { h ^= x + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
     std::hash<std::string> text;
     for (const NameData& n : book.names) {
+        if (!namesRead_.count(UpperAscii(n.name))) continue;
         mix(text(n.name));
         mix(text(n.formula));
         mix(std::hash<const void*>()(n.sheet.lock().get()));
@@ -115,12 +127,12 @@ void Dependencies::Rebuild() {
     sheets_.clear();
     sheetNames_.clear();
     movedFound_.clear();
+    namesRead_.clear();
     for (const auto& s : book_.sheets) {
         sheetIndex_[s.get()] = uint32_t(sheets_.size());
         sheets_.push_back(s);
         sheetNames_.push_back(s->name);
     }
-    names_ = NamesSignature(book_);
     for (const auto& s : book_.sheets) {
         for (auto it = s->formulaCells.begin(); it != s->formulaCells.end();) {
             const Cell* c = s->cells.Find(it->first, it->second);
@@ -137,6 +149,7 @@ void Dependencies::Rebuild() {
             ++it;
         }
     }
+    names_ = NamesSignature(book_);
     moved_.clear();
     movedKeep_.clear();
     stale_ = false;
@@ -165,7 +178,7 @@ void Dependencies::Add(SheetData& sheet, int row, int column, const std::shared_
     rec.out = f->arrayBlock.value_or(Rect::Cell(row, column));
     rec.alive = true;
     std::vector<Read> reads;
-    if (f->expr) Collect(*f->expr, sheet, 0, reads, rec.isVolatile);
+    if (f->expr) Collect(*f->expr, sheet, 0, reads, rec.isVolatile, namesRead_);
     formulas_.push_back(std::move(rec));
     seen_.push_back(0);
     uint32_t entries = 0;
