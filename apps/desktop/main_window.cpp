@@ -76,6 +76,9 @@ MainWindow::MainWindow(host::Application& app, QtUi& ui, QWidget* parent)
     grid_ = new QTableView(central);
     grid_->setObjectName("Grid");
     grid_->setModel(model_);
+    QFont cells(QStringLiteral("宋体"));
+    cells.setPointSizeF(12 * 0.75);  // the host's default font, as the model draws fonts
+    grid_->setFont(cells);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -87,6 +90,8 @@ MainWindow::MainWindow(host::Application& app, QtUi& ui, QWidget* parent)
     tabs_ = new QTabBar(central);
     tabs_->setObjectName("SheetTabs");
     tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
     layout->addWidget(tabs_);
     setCentralWidget(central);
 

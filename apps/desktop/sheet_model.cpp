@@ -82,6 +82,9 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
             }
             case Qt::FontRole: {
                 const host::Style& s = host::mutate::EffectiveStyle(*sheet, row, column);
+                // The grid's own font is the host's default one: most cells need no font built.
+                static const host::Style plain;
+                if (s.fontName == plain.fontName && s.fontSize == plain.fontSize && !s.bold) return {};
                 QFont font(QString::fromStdString(s.fontName));
                 font.setPointSizeF(s.fontSize * 0.75);  // the grid draws at three quarters
                 font.setBold(s.bold);
