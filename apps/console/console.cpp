@@ -156,7 +156,7 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "dialog") { Need(a, 1, 1, "dialog"); PrintDialog(); }
     else if (cmd == "set") SetControl(a);
     else if (cmd == "press") { Need(a, 2, 2, "press CONTROL"); PressControl(arg(1), false); }
-    else if (cmd == "hover") { Need(a, 2, 2, "hover CONTROL"); PressControl(arg(1), true); }
+    else if (cmd == "hover") { Need(a, 2, 2, "hover CONTROL|FORM"); PressControl(arg(1), true); }
     else if (cmd == "close") { Need(a, 1, 1, "close"); CloseDialog(); }
     else throw LineError("unknown command: " + cmd + " (try help)");
 }
@@ -179,7 +179,8 @@ View and time:
 Zestra:
   menu | click TEXT (caption or key) | disconnect | connect
   answer TOKEN...              next answers: ok cancel yes no "text" range:REF folder:PATH
-  dialog | set CONTROL VALUE | set LIST[INDEX] TRUE|FALSE | press CONTROL | hover CONTROL | close
+  dialog | set CONTROL VALUE | set LIST[INDEX] TRUE|FALSE | press CONTROL | close
+  hover CONTROL | hover FORM   the mouse over an image, or over the dialog's bare background
   quit
 )";
 }

@@ -64,7 +64,7 @@ private:
     // The next answer: queued, asked live, or nothing (take the default).
     std::optional<Answer> Next(const std::string& line);
     void Fault(std::string message);
-    // Prints the prompt line with its answer; `masked` hides a password.
+    // Prints the prompt line with its answer; `masked` hides the default entry and the answer.
     std::optional<std::string> Prompt(const std::string& title, const std::string& prompt,
                                       const std::string& defaultText, bool rangeAllowed,
                                       bool masked);
