@@ -5,6 +5,8 @@
 #include <array>
 
 #include "addin/frm_about2.h"
+#include "navigation/batch_protection.h"
+#include "navigation/batch_sheets.h"
 #include "navigation/sheet_directory.h"
 #include "transforms/amount_commands.h"
 #include "transforms/calendar.h"
@@ -24,8 +26,8 @@ constexpr std::array<ToolEntry, 29> kEntries = {{
     {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, nullptr},  // form Beijing
     {"小写转大写(&Apitalization)", "Da", 2, false, nullptr, transforms::AmountToUppercase},
     {"大写转小写(&Lowercase)", "Xiao", 2, false, nullptr, transforms::UppercaseToAmount},
-    {"批量新建或复制工作表(&NewSheet)", "newshts", 53, false, nullptr, nullptr},  // form NEWSHTSS
-    {"批量加解密(&Password)", "mimas", 225, false, nullptr, nullptr},  // form 密码
+    {"批量新建或复制工作表(&NewSheet)", "newshts", 53, false, nullptr, OpenForm<navigation::NEWSHTSS>},
+    {"批量加解密(&Password)", "mimas", 225, false, nullptr, OpenForm<navigation::密码>},
     {"删除工资条(&Del)", "delgong", 40, false, nullptr, nullptr},  // DeletePaySlips
     {"反向选择(&Opposite)", "fanxiangs", 37, true, nullptr, nullptr},  // InvertSelection
     {"返回首页(&Return)", "返回首页", 444, false, nullptr, navigation::ReturnToFirstSheet,
