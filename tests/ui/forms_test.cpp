@@ -39,6 +39,7 @@ public:
         }
     }
     void UserForm_Terminate() override { events.push_back("Terminate"); }
+    void UserForm_Activate() override { events.push_back("Activate"); }
 
     TextBox Text1{*this, "Text1", {}};
     OptionButton OptionButton1{*this, "OptionButton1", {}, "one", true};
@@ -128,6 +129,22 @@ TEST(Forms, OneSharedInstanceUntilTheFormUnloadsItself) {
     EXPECT_EQ(ui.OpenForms().size(), 0u);
     EXPECT_EQ(forms.Get<TestForm>()->Text1.Text(), "");
     EXPECT_EQ(out.str(), "dialog TestForm \"Test\" opened\ndialog TestForm closed\n");
+}
+
+TEST(Forms, ActivateRunsEachTimeTheFormComesOnTheScreen) {
+    std::ostringstream out;
+    ScriptedUi ui(out);
+    FormInstances forms(&ui);
+    auto f = forms.Get<TestForm>();
+    f->MouseMove = [&](int, int, double x, double) {
+        f->events.push_back("UserForm_MouseMove " + std::to_string(int(x)));
+    };
+    f->Show(vbModeless);
+    f->Show(vbModeless);  // already shown: brought to the top only
+    f->Hover(7, 0);
+    f->Hide();
+    f->Show(vbModeless);
+    EXPECT_EQ(f->events, (Events{"Activate", "UserForm_MouseMove 7", "Activate"}));
 }
 
 }  // namespace
