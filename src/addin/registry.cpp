@@ -7,6 +7,7 @@
 #include "addin/frm_about2.h"
 #include "navigation/batch_protection.h"
 #include "navigation/batch_sheets.h"
+#include "navigation/file_directory.h"
 #include "navigation/sheet_directory.h"
 #include "transforms/amount_commands.h"
 #include "transforms/calendar.h"
@@ -20,7 +21,7 @@ constexpr const char* kShared = kSharedPendingKey.data();
 
 constexpr std::array<ToolEntry, 29> kEntries = {{
     {"工作表目录(con&Tents)", "mulu", 36, false, "建立工作表目录", navigation::BuildSheetDirectory},
-    {"建立文件目录(&Contents)", "mulus", 5, false, nullptr, nullptr},  // BuildFileDirectory
+    {"建立文件目录(&Contents)", "mulus", 5, false, nullptr, navigation::BuildFileDirectory},
     {"隔N行插入M行(&Insert)", "InsertRows", 484, false, nullptr, nullptr},  // form InsertRow
     {"区域定位工具(&Loction)", "Dingweis", 482, false, nullptr, nullptr},  // form Dingwei
     {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, nullptr},  // form Beijing
