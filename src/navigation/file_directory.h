@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,9 @@ struct ToolContext;
 
 namespace navigation {
 
-// The files a walk found, in the order found. The paths are kept end to end in one text, so
-// memory follows the files found; past `capacity` files are only counted.
+// The files a walk found, in the order found. The paths are kept end to end in blocks that
+// never move, so memory follows the files found and no path is copied twice; past `capacity`
+// files are only counted.
 class FileList {
 public:
     explicit FileList(size_t capacity = std::numeric_limits<size_t>::max())
@@ -26,14 +28,16 @@ public:
     void Add(std::string_view folder, std::string_view separator, std::string_view name);
     size_t Count() const noexcept { return count_; }
     // Whether every file found is kept.
-    bool Complete() const noexcept { return count_ == ends_.size(); }
-    size_t Kept() const noexcept { return ends_.size(); }
-    std::string_view Path(size_t index) const;
+    bool Complete() const noexcept { return count_ == paths_.size(); }
+    size_t Kept() const noexcept { return paths_.size(); }
+    std::string_view Path(size_t index) const { return paths_[index]; }
     std::vector<std::string> Paths() const;
 
 private:
-    std::string text_;
-    std::vector<size_t> ends_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t used_ = 0;       // in the last block
+    size_t blockSize_ = 0;  // of the last block
+    std::vector<std::string_view> paths_;
     size_t count_ = 0;
     size_t capacity_;
 };
