@@ -3,7 +3,6 @@
 // WalkVersusFind runs both in every iteration and reports walk time over find time as "ratio".
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,19 +32,21 @@ void MakeFiles(const fs::path& folder) {
 
 // Made once per run in the temporary folder and removed at the end.
 class Tree {
-public:
-    Tree() : root_(fs::temp_directory_path() / ("zestra-bench-tree-" + std::to_string(::getpid()))) {
+  public:
+    Tree()
+        : root_(fs::temp_directory_path() / ("zestra-bench-tree-" + std::to_string(::getpid()))) {
         fs::remove_all(root_);
         for (int t = 0; t < kTopFolders; ++t) {
             const fs::path top = root_ / ("department " + std::to_string(t));
             MakeFiles(top);
-            for (int s = 0; s < kFoldersEach; ++s) MakeFiles(top / ("project_" + std::to_string(s)));
+            for (int s = 0; s < kFoldersEach; ++s)
+                MakeFiles(top / ("project_" + std::to_string(s)));
         }
     }
     ~Tree() { fs::remove_all(root_); }
     std::string Root() const { return root_.string(); }
 
-private:
+  private:
     fs::path root_;
 };
 
@@ -104,8 +105,8 @@ void WalkVersusFind(benchmark::State& state) {
         walk += t1 - t0;
         find += t2 - t1;
     }
-    state.counters["ratio"] = std::chrono::duration<double>(walk).count() /
-                              std::chrono::duration<double>(find).count();
+    state.counters["ratio"] =
+        std::chrono::duration<double>(walk).count() / std::chrono::duration<double>(find).count();
 }
 BENCHMARK(WalkVersusFind)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -28,7 +28,8 @@ std::string EntryLine(int entry, const std::string& name) {
 密码::密码(tool::ToolContext& ctx) : ui::UserForm("密码", kTitle, 224.2, 207), ctx_(ctx) {
     ListBox1.SetMultiSelect(ui::fmMultiSelectMulti);
     ListBox1.SetListStyle(ui::fmListStyleOption);
-    for (ui::CommandButton* b : {&CommandButton1, &CommandButton2, &CommandButton3, &CommandButton4})
+    for (ui::CommandButton* b :
+         {&CommandButton1, &CommandButton2, &CommandButton3, &CommandButton4})
         b->SetBackColor(kButtonGreen);
     CommandButton1.Click = [this] { CommandButton1_Click(); };
     CommandButton2.Click = [this] { CommandButton2_Click(); };

@@ -78,11 +78,15 @@ void NEWSHTSS::Image2_Click() {
     }
     const bool byCount = OptionButton4.Value();
     if (OptionButton5.Value()) {
-        if (byCount) NewByCount(*count, s);
-        else NewFromCells(defaultRange, s);
+        if (byCount)
+            NewByCount(*count, s);
+        else
+            NewFromCells(defaultRange, s);
     } else {
-        if (byCount) CopyByCount(*count, s);
-        else CopyFromCells(DefaultRangeText(app), s);
+        if (byCount)
+            CopyByCount(*count, s);
+        else
+            CopyFromCells(DefaultRangeText(app), s);
     }
 }
 
@@ -113,8 +117,10 @@ void NEWSHTSS::NewFromCells(const std::string& defaultRange, const std::string& 
         std::optional<host::Worksheet> added;
         TryStep([&] {
             host::SheetAddOptions at;
-            if (After()) at.After = last.value();
-            else at.Before = app.Sheets().Item(s);
+            if (After())
+                at.After = last.value();
+            else
+                at.Before = app.Sheets().Item(s);
             added = app.Worksheets().Add(at);
         });
         if (!added) continue;

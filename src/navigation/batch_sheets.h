@@ -17,7 +17,7 @@ struct ToolContext;
 namespace navigation {
 
 class NEWSHTSS : public ui::UserForm {
-public:
+  public:
     explicit NEWSHTSS(tool::ToolContext& ctx);
 
     // Declared in the dialog's tab order; an option button sits in its frame.
@@ -26,12 +26,11 @@ public:
     ui::Label Label3{*this, "Label3", {138, 12, 42, 12}, "个工作表"};
     ui::Frame Frame2{*this, "Frame2", {132, 42, 108, 54}, "插入方式"};
     ui::OptionButton OptionButton1{*this, "OptionButton1", {6, 6, 96, 18}, "插到当前表之前"};
-    ui::OptionButton OptionButton2{*this, "OptionButton2", {6, 27.8, 96, 18}, "插到当前表之后",
-                                   true};
+    ui::OptionButton OptionButton2{
+        *this, "OptionButton2", {6, 27.8, 96, 18}, "插到当前表之后", true};
     ui::Frame Frame3{*this, "Frame3", {12, 42, 108, 54}, "创建方式"};
     ui::OptionButton OptionButton3{*this, "OptionButton3", {0, 6, 96, 18}, "从单元格创建"};
-    ui::OptionButton OptionButton4{*this, "OptionButton4", {0, 24, 96, 18}, "以指定数量创建",
-                                   true};
+    ui::OptionButton OptionButton4{*this, "OptionButton4", {0, 24, 96, 18}, "以指定数量创建", true};
     ui::SpinButton SpinButton1{*this, "SpinButton1", {114, 6, 18, 24}, 1, 254, 1};
     ui::Frame Frame4{*this, "Frame4", {30, 0, 42, 42}};
     ui::OptionButton OptionButton5{*this, "OptionButton5", {6, 6, 36, 12}, "新建", true};
@@ -41,7 +40,7 @@ public:
 
     void UserForm_Initialize() override;
 
-private:
+  private:
     void Image1_MouseMove() { Image2.SetVisible(true); }
     void UserForm_MouseMove() { Image2.SetVisible(false); }
     void SpinButton1_Change() { TextBox1.SetValue(std::to_string(SpinButton1.Value())); }

@@ -1,11 +1,12 @@
+#include "navigation/file_directory.h"
+
 #include <optional>
 #include <string>
 
 #include "host/address.h"
 #include "host/application.h"
-#include "host/hyperlinks.h"
 #include "host/geometry.h"
-#include "navigation/file_directory.h"
+#include "host/hyperlinks.h"
 #include "runtime/clock.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -114,9 +115,12 @@ std::string LinkAddress(std::string_view path) {
     std::string out;
     out.reserve(path.size());
     for (char c : path) {
-        if (c == '%') out += "%25";
-        else if (c == '#') out += "%23";
-        else out += c;
+        if (c == '%')
+            out += "%25";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
     }
     return out;
 }
@@ -149,8 +153,9 @@ void BuildFileDirectory(tool::ToolContext& ctx) {
         return;
     }
     const double seconds = runtime::Clock::Instance().Steady() - start;
-    const int answer = ctx.prompts.MsgBox(Question(app, files.Count(), seconds, TooLongForALink(files)),
-                                          ui::vbYesNo + ui::vbQuestion, "链接");
+    const int answer =
+        ctx.prompts.MsgBox(Question(app, files.Count(), seconds, TooLongForALink(files)),
+                           ui::vbYesNo + ui::vbQuestion, "链接");
     if (answer == ui::vbYes) AddLinks(app, sheet, *column, files.Count());
     TryStep([&] { sheet.Columns(*column).AutoFit(); });
 }

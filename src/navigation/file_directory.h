@@ -21,9 +21,8 @@ namespace navigation {
 // never move, so memory follows the files found and no path is copied twice; past `capacity`
 // files are only counted.
 class FileList {
-public:
-    explicit FileList(size_t capacity = std::numeric_limits<size_t>::max())
-        : capacity_(capacity) {}
+  public:
+    explicit FileList(size_t capacity = std::numeric_limits<size_t>::max()) : capacity_(capacity) {}
 
     void Add(std::string_view folder, std::string_view separator, std::string_view name);
     size_t Count() const noexcept { return count_; }
@@ -33,7 +32,7 @@ public:
     std::string_view Path(size_t index) const { return paths_[index]; }
     std::vector<std::string> Paths() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t used_ = 0;       // in the last block
     size_t blockSize_ = 0;  // of the last block

@@ -26,7 +26,8 @@ void FileList::Add(std::string_view folder, std::string_view separator, std::str
     if (paths_.size() >= capacity_) return;
     const size_t size = folder.size() + separator.size() + name.size();
     if (blocks_.empty() || blockSize_ - used_ < size) {
-        blockSize_ = std::max(blocks_.empty() ? kFirstBlock : std::min(2 * blockSize_, kLargestBlock), size);
+        blockSize_ =
+            std::max(blocks_.empty() ? kFirstBlock : std::min(2 * blockSize_, kLargestBlock), size);
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
         used_ = 0;
     }
@@ -57,7 +58,9 @@ struct Listing {
     std::string names;
     std::vector<Entry> entries;
 
-    std::string_view Name(const Entry& e) const { return std::string_view(names).substr(e.begin, e.size); }
+    std::string_view Name(const Entry& e) const {
+        return std::string_view(names).substr(e.begin, e.size);
+    }
     void Add(std::string_view name, bool folder) {
         entries.push_back({uint32_t(names.size()), uint32_t(name.size()), folder});
         names.append(name);
@@ -81,8 +84,10 @@ bool ReadFolder(const std::string& folder, Listing& listing) {
         // The type the listing gave: only a link needs a look at what it points to, and a link
         // is a file whatever it points to, so no entry costs a call of its own.
         std::error_code type;
-        if (it->is_symlink(type) || it->is_regular_file(type)) listing.Add(name, false);
-        else if (it->is_directory(type)) listing.Add(name, true);
+        if (it->is_symlink(type) || it->is_regular_file(type))
+            listing.Add(name, false);
+        else if (it->is_directory(type))
+            listing.Add(name, true);
     }
     return !ec;
 }
@@ -105,7 +110,8 @@ void CollectFiles(FileList& files, std::string_view pattern, const std::string& 
         }
         if (!complete) return;
         for (const auto& e : listing.entries)
-            if (e.folder) subfolders.push_back(std::string(folder).append(separator).append(listing.Name(e)));
+            if (e.folder)
+                subfolders.push_back(std::string(folder).append(separator).append(listing.Name(e)));
     }
     // Nothing of this folder but its subfolders stays while they are walked.
     for (const std::string& sub : subfolders) CollectFiles(files, pattern, sub);

@@ -21,7 +21,7 @@ using tool::testing::Snapshot;
 using 密码 = navigation::密码;
 
 class BatchProtectionTest : public navigation::testing::SheetsTest {
-protected:
+  protected:
     BatchProtectionTest() {
         // The default entry is a setting: every test starts from an empty settings store.
         dir_ = std::filesystem::temp_directory_path() /
@@ -147,11 +147,12 @@ TEST_F(BatchProtectionTest, AWrongPasswordInTheMiddleSkipsThatSheetAndGoesOn) {
     f->CommandButton4.Press();
     EXPECT_EQ(Protection(), "A B+ C D");
     EXPECT_FALSE(FormOpen());
-    EXPECT_EQ(TakeTranscript(),
-              "inputbox masked title=\"解密\" prompt=\"请输入原设置密码：\" default=hidden -> hidden\n"
-              "msgbox flags=64 title=\"Zestra2.0\" text=\"B　　密码不正确，程序暂停。\\n"
-              "已完成解密之工作表如下：\\n1：A\\n3：C\\n4：D\"\n"
-              "dialog 密码 closed\n");
+    EXPECT_EQ(
+        TakeTranscript(),
+        "inputbox masked title=\"解密\" prompt=\"请输入原设置密码：\" default=hidden -> hidden\n"
+        "msgbox flags=64 title=\"Zestra2.0\" text=\"B　　密码不正确，程序暂停。\\n"
+        "已完成解密之工作表如下：\\n1：A\\n3：C\\n4：D\"\n"
+        "dialog 密码 closed\n");
 }
 
 TEST_F(BatchProtectionTest, SheetsTheHostRefusesAreNamedOnceAtTheEnd) {

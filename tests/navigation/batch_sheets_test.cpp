@@ -19,7 +19,7 @@ using navigation::NEWSHTSS;
 using tool::testing::Snapshot;
 
 class BatchSheetsTest : public navigation::testing::SheetsTest {
-protected:
+  protected:
     std::shared_ptr<NEWSHTSS> Open() {
         tool::OpenForm<NEWSHTSS>(ctx);
         return forms.Existing<NEWSHTSS>();
@@ -29,8 +29,10 @@ protected:
     void Run(bool copy, const std::string& count, bool after) {
         auto f = Open();
         (copy ? f->OptionButton6 : f->OptionButton5).Press();
-        if (count.empty()) f->OptionButton3.Press();
-        else f->TextBox1.SetText(count);
+        if (count.empty())
+            f->OptionButton3.Press();
+        else
+            f->TextBox1.SetText(count);
         (after ? f->OptionButton2 : f->OptionButton1).Press();
         f->Image1.Hover(1, 1);
         f->Image2.Press();
@@ -57,8 +59,8 @@ TEST_F(BatchSheetsTest, TheControlsFollowThePerson) {
     EXPECT_EQ(f->SpinButton1.Value(), 254);  // typing does not move the spin button
 
     f->OptionButton3.Press();
-    for (const ui::Control* c : {(ui::Control*)&f->TextBox1, (ui::Control*)&f->SpinButton1,
-                                 (ui::Control*)&f->Label3})
+    for (const ui::Control* c :
+         {(ui::Control*)&f->TextBox1, (ui::Control*)&f->SpinButton1, (ui::Control*)&f->Label3})
         EXPECT_FALSE(c->Visible()) << c->Name();
     EXPECT_TRUE(f->Label2.Visible());
     EXPECT_TRUE(f->OptionButton5.Visible());
@@ -76,8 +78,9 @@ TEST_F(BatchSheetsTest, TheInitialSettingsAddOneSheetAfterTheActiveOne) {
     EXPECT_EQ(app.ActiveSheet().Name(), "X");
     EXPECT_FALSE(FormOpen());
     EXPECT_TRUE(app.ScreenUpdating());
-    EXPECT_EQ(TakeTranscript(), "dialog NEWSHTSS \"新建/复制工作表选项\" opened\n"
-                                "dialog NEWSHTSS closed\n");
+    EXPECT_EQ(TakeTranscript(),
+              "dialog NEWSHTSS \"新建/复制工作表选项\" opened\n"
+              "dialog NEWSHTSS closed\n");
 }
 
 TEST_F(BatchSheetsTest, OnlyAWholeCountFromOneTo255IsTaken) {
@@ -127,7 +130,8 @@ TEST_F(BatchSheetsTest, EachModeLandsRightBeforeOrAfterTheActiveSheet) {
         {false, "", true, "C* A X", "C A X Jan Feb Mar"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.copy ? "copy " : "new ") + c.count + (c.after ? " after " : " before ") + c.layout);
+        SCOPED_TRACE(std::string(c.copy ? "copy " : "new ") + c.count +
+                     (c.after ? " after " : " before ") + c.layout);
         app.Workbooks().Add();
         Book(c.layout, "X");
         PutNames("A1:A3", {"Jan", "Feb", "Mar"});
@@ -153,7 +157,8 @@ TEST_F(BatchSheetsTest, CopiesFromCellsLoseTheNameCellsAndKeepTheRest) {
     EXPECT_EQ(Order(), "X Jan Feb");
     for (const char* copy : {"Jan", "Feb"}) {
         auto sheet = app.Sheets().Item(copy);
-        EXPECT_TRUE(sheet.Range("A1").Value().IsEmpty() && sheet.Range("A2").Value().IsEmpty()) << copy;
+        EXPECT_TRUE(sheet.Range("A1").Value().IsEmpty() && sheet.Range("A2").Value().IsEmpty())
+            << copy;
         EXPECT_EQ(sheet.Range("B1").Value(), runtime::Variant(42)) << copy;
     }
     EXPECT_EQ(app.Sheets().Item("X").Range("A1").Value(), runtime::Variant("Jan"));

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +39,7 @@ const std::string kDrawing =
     "______________________________________\r\r";
 
 class FileDirectoryTest : public tool::testing::ToolTest {
-protected:
+  protected:
     FileDirectoryTest()
         : root_(fs::temp_directory_path() /
                 ("zestra-files-" + std::to_string(::getpid()) + "-" +
@@ -96,9 +96,9 @@ TEST_F(FileDirectoryTest, TheWalkListsFilesFirstThenEachSubfolderInNameOrder) {
     fs::create_directory_symlink("..", root_ / "s" / "up");  // a loop back to the root
     fs::create_symlink("nowhere", root_ / "s" / "broken");
     ::mkfifo((root_ / "pipe").c_str(), 0600);  // neither a file nor a folder
-    const std::vector<std::string> expected = {
-        "~/a.txt", "~/b.txt", "~/z.txt", "~/s/broken", "~/s/c.txt", "~/s/up",
-        "~/s/t/d.txt", "~/报表/月报 1.xlsx"};
+    const std::vector<std::string> expected = {"~/a.txt",     "~/b.txt",           "~/z.txt",
+                                               "~/s/broken",  "~/s/c.txt",         "~/s/up",
+                                               "~/s/t/d.txt", "~/报表/月报 1.xlsx"};
     EXPECT_EQ(Walk(Root()), expected);
     // A folder ending in the separator gets no second one.
     EXPECT_EQ(Walk(Root() + "/").front(), "~/a.txt");
@@ -156,7 +156,8 @@ TEST_F(FileDirectoryTest, ListsTheTreeAsLinksAndAskedSoWritesTheNextColumn) {
     EXPECT_EQ(TakeTranscript(),
               "inputbox title=\"\" prompt=\"\" default=\"\" -> folder:" + Root() + "\n" +
                   "msgbox flags=36 title=\"链接\" text=" +
-                  ui::JsonQuote(kDrawing + "总共有　4　个符合要求的文件！\n耗时0.00秒。\n是否需要生成链接？") +
+                  ui::JsonQuote(kDrawing +
+                                "总共有　4　个符合要求的文件！\n耗时0.00秒。\n是否需要生成链接？") +
                   " -> yes\n");
     auto links = app.ActiveSheet().Hyperlinks();
     ASSERT_EQ(links.Count(), 4);
@@ -187,7 +188,8 @@ TEST_F(FileDirectoryTest, APathTooLongForALinkIsLeftPlainAndCountedInTheQuestion
     Run(Root(), "yes");
     const std::string closing = "是否需要生成链接？\n（其中1个文件的路径超过" +
                                 std::to_string(host::kMaxLinkAddress) + "个字符，不能生成链接。）";
-    EXPECT_NE(TakeTranscript().find(ui::JsonQuote(closing).substr(1) + " -> yes"), std::string::npos);
+    EXPECT_NE(TakeTranscript().find(ui::JsonQuote(closing).substr(1) + " -> yes"),
+              std::string::npos);
     auto links = app.ActiveSheet().Hyperlinks();
     ASSERT_EQ(links.Count(), 1);
     EXPECT_EQ(links.Item(1).Range().Address(), "$A$3");
@@ -215,7 +217,8 @@ TEST_F(FileDirectoryTest, RefusalsAndCancelLeaveTheSheetAsItWas) {
     };
     const Case cases[] = {
         {"cancel", [] {}, nullptr},
-        {"column below the header", [&] {
+        {"column below the header",
+         [&] {
              sheet.Cells(1, 1).SetValue("A");
              sheet.Cells(9, 2).SetValue("under B");
          },
@@ -245,7 +248,8 @@ TEST_F(FileDirectoryTest, RefusalsAndCancelLeaveTheSheetAsItWas) {
 TEST_F(FileDirectoryTest, MoreFilesThanRowsWriteNothing) {
     // One more file than the rows below the header; in memory where the platform offers it,
     // since tens of thousands of files are slow to make on a disk.
-    fs::path many = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") / root_.filename() : root_ / "many";
+    fs::path many =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") / root_.filename() : root_ / "many";
     fs::create_directories(many);
     for (int i = 0; i < host::kMaxRows; ++i) {
         int fd = ::open((many / std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0600);
@@ -256,7 +260,8 @@ TEST_F(FileDirectoryTest, MoreFilesThanRowsWriteNothing) {
     Run(many.string());
     fs::remove_all(many);
     EXPECT_EQ(Snapshot(app), before);
-    EXPECT_NE(TakeTranscript().find("text=\"文件夹：　“" + many.string() + "”下共有65536个文件，超过一列可以容纳的" +
+    EXPECT_NE(TakeTranscript().find("text=\"文件夹：　“" + many.string() +
+                                    "”下共有65536个文件，超过一列可以容纳的" +
                                     "65535行，未建立文件目录。\""),
               std::string::npos);
 }

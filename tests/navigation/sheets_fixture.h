@@ -12,7 +12,7 @@
 namespace navigation::testing {
 
 class SheetsTest : public tool::testing::ToolTest {
-protected:
+  protected:
     // Replaces Book1's sheets by `layout` and activates `active`.
     void Book(const std::string& layout, const std::string& active) {
         std::istringstream words(layout);
