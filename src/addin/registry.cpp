@@ -5,6 +5,8 @@
 #include <array>
 
 #include "addin/frm_about2.h"
+#include "editing/dingwei.h"
+#include "editing/insert_row.h"
 #include "navigation/batch_protection.h"
 #include "navigation/batch_sheets.h"
 #include "navigation/file_directory.h"
@@ -22,8 +24,8 @@ constexpr const char* kShared = kSharedPendingKey.data();
 constexpr std::array<ToolEntry, 29> kEntries = {{
     {"工作表目录(con&Tents)", "mulu", 36, false, "建立工作表目录", navigation::BuildSheetDirectory},
     {"建立文件目录(&Contents)", "mulus", 5, false, nullptr, navigation::BuildFileDirectory},
-    {"隔N行插入M行(&Insert)", "InsertRows", 484, false, nullptr, nullptr},  // form InsertRow
-    {"区域定位工具(&Loction)", "Dingweis", 482, false, nullptr, nullptr},  // form Dingwei
+    {"隔N行插入M行(&Insert)", "InsertRows", 484, false, nullptr, OpenForm<editing::InsertRow>},
+    {"区域定位工具(&Loction)", "Dingweis", 482, false, nullptr, OpenForm<editing::Dingwei>},
     {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, nullptr},  // form Beijing
     {"小写转大写(&Apitalization)", "Da", 2, false, nullptr, transforms::AmountToUppercase},
     {"大写转小写(&Lowercase)", "Xiao", 2, false, nullptr, transforms::UppercaseToAmount},

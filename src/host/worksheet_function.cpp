@@ -1,8 +1,7 @@
 #include "host/worksheet_function.h"
 
 #include "host/calc/criterion.h"
-#include "host/calc/entry.h"
-#include "host/format/number_format.h"
+#include "host/calc/functions.h"
 #include "host/model.h"
 #include "runtime/error.h"
 
@@ -30,12 +29,8 @@ double WorksheetFunction::CountIf(const Range& range, const runtime::Variant& cr
 }
 
 std::string WorksheetFunction::Text(const runtime::Variant& value, const std::string& format) const {
-    runtime::Variant x = value;
-    double d;
-    if (x.IsError() || x.IsArray()) Fail("Text");
-    if (x.IsText() && calc::TextAsNumber(x.AsText(), d)) x = d;
-    if (x.IsEmpty()) x = 0.0;
-    return format::FormatValue(x, format);
+    if (value.IsError() || value.IsArray()) Fail("Text");
+    return calc::FormatAsText(value, format);
 }
 
 }  // namespace host

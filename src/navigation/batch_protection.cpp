@@ -38,6 +38,9 @@ std::string EntryLine(int entry, const std::string& name) {
 }
 
 void 密码::UserForm_Activate() {
+    // The list is the workbook as it was when the dialog was made; showing the open dialog
+    // again must not list every sheet a second time.
+    if (ListBox1.ListCount() > 0) return;
     // A workbook that cannot be read leaves the list as far as it came.
     TryStep([&] {
         host::Sheets sheets = ctx_.app.Sheets();

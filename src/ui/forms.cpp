@@ -184,6 +184,12 @@ void MultiPage::SetValue(int page) {
     Fire(Change);
 }
 
+std::string MultiPage::PageName(int page) const {
+    if (page < 0 || page >= int(pages_.size())) runtime::Raise(380, "Could not get the Page property. Invalid property value.");
+    if (page < int(pageNames_.size())) return pageNames_[size_t(page)];
+    return "Page" + std::to_string(page + 1);
+}
+
 void Image::Hover(double x, double y) const {
     if (!MouseMove) return;
     Fire([&] { MouseMove(0, 0, x, y); });
@@ -201,11 +207,9 @@ Ui& UserForm::UserInterface() const {
 
 void UserForm::Show(int mode) {
     if (unloaded_) runtime::Raise(runtime::err::ObjectRequired);
-    if (!visible_) {
-        auto keep = Hold(*this);
-        UserForm_Activate();
-        if (unloaded_) return;  // Activate may unload its own form
-    }
+    auto keep = Hold(*this);
+    UserForm_Activate();
+    if (unloaded_) return;
     visible_ = true;
     UserInterface().ShowForm(shared_from_this(), mode);
 }

@@ -65,6 +65,9 @@ TEST_F(BatchProtectionTest, TheListTicksTheProtectedSheetsAndTheButtonsChangeThe
     auto f = Open();
     EXPECT_EQ(f->ListBox1.Items(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(Ticks(*f), "1 2");
+    app.Sheets().Item("A").SetName("A2");
+    EXPECT_EQ(Open(), f);  // a second click shows the same dialog with the same list
+    EXPECT_EQ(f->ListBox1.Items(), (std::vector<std::string>{"A", "B", "C"}));
     f->CommandButton2.Press();
     EXPECT_EQ(Ticks(*f), "0");
     f->CommandButton1.Press();

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "../tool/tool_fixture.h"
+#include "../tool/workbook_snapshot.h"
 #include "host/address.h"
 #include "host/application.h"
+#include "host/cell_format.h"
+#include "host/hyperlinks.h"
 #include "host/model.h"
 #include "runtime/numeric.h"
 
@@ -198,17 +201,18 @@ TEST_F(SheetDirectoryTest, RemovesTheOldPopupAndKeepsTheCurrentOne) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"1 Sheet1"}));
 }
 
-// A step that fails is skipped; the ones after it still run and the screen comes back on.
-TEST_F(SheetDirectoryTest, FailingStepsAreSkippedAndScreenUpdatingComesBack) {
-    AddSheetsAfterLast({kDirectorySheetName});
+// A protected directory cannot be rewritten: one message, and the workbook as it was.
+TEST_F(SheetDirectoryTest, AProtectedDirectoryIsReportedAndNothingChanges) {
+    AddSheetsAfterLast({kDirectorySheetName, "New"});
     Directory().Range("E2").SetValue("old");
     Directory().Protect("pw");
+    const auto before = tool::testing::Snapshot(app);
 
     BuildSheetDirectory();
 
-    EXPECT_EQ(SheetNames().front(), kDirectorySheetName);
-    EXPECT_EQ(app.ActiveSheet().Name(), kDirectorySheetName);
-    EXPECT_EQ(At("E2"), Variant("old"));  // the protected cells could not be changed
+    EXPECT_EQ(TakeTranscript(),
+              "msgbox flags=48 title=\"Zestra2.0\" text=\"工作表目录受保护，目录未能更新。\"\n");
+    EXPECT_EQ(tool::testing::Snapshot(app), before);
     EXPECT_TRUE(app.ScreenUpdating());
 }
 

@@ -131,20 +131,27 @@ TEST(Forms, OneSharedInstanceUntilTheFormUnloadsItself) {
     EXPECT_EQ(out.str(), "dialog TestForm \"Test\" opened\ndialog TestForm closed\n");
 }
 
-TEST(Forms, ActivateRunsEachTimeTheFormComesOnTheScreen) {
+TEST(Forms, EveryShowActivatesAndPagesHaveTheirDesignerNames) {
     std::ostringstream out;
     ScriptedUi ui(out);
     FormInstances forms(&ui);
     auto f = forms.Get<TestForm>();
+    f->Show(vbModeless);
+    f->Show(vbModeless);
+    EXPECT_EQ(f->events, (Events{"Activate", "Activate"}));
+    EXPECT_EQ(f->MultiPage1.PageName(1), "Page2");
+    MultiPage named{*f, "MultiPage2", {}, {"tab"}, {"General"}};
+    EXPECT_EQ(named.PageName(0), "General");
+    EXPECT_EQ(runtime::ErrorOf([&] { (void)named.PageName(1); }), 380);
+}
+
+TEST(Forms, TheBareFormTakesTheMouse) {
+    auto f = std::make_shared<TestForm>();
     f->MouseMove = [&](int, int, double x, double) {
         f->events.push_back("UserForm_MouseMove " + std::to_string(int(x)));
     };
-    f->Show(vbModeless);
-    f->Show(vbModeless);  // already shown: brought to the top only
     f->Hover(7, 0);
-    f->Hide();
-    f->Show(vbModeless);
-    EXPECT_EQ(f->events, (Events{"Activate", "UserForm_MouseMove 7", "Activate"}));
+    EXPECT_EQ(f->events, (Events{"UserForm_MouseMove 7"}));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(ScriptedUiTest, APasswordPromptNeverShowsItsDefaultOrItsAnswer) {
     const std::string line = "inputbox masked title=\"T\" prompt=\"p?\" default=hidden";
     EXPECT_EQ(Take(), line + " -> hidden\n" + line + " -> hidden\n" + line + " -> cancel\n" +
                           line + " -> hidden\n");
-    EXPECT_EQ(asked, line);
+    EXPECT_EQ(asked, line + " [\"text\"/ok/cancel]");
 }
 
 TEST(JsonText, QuotesAndParsesBack) {
@@ -99,7 +99,8 @@ TEST(JsonText, QuotesAndParsesBack) {
     }
     size_t pos = 0;
     EXPECT_EQ(ParseJsonString(R"("\u4e2d\ud83d\ude00")", pos), "中😀");
-    for (const char* bad : {"\"open", "\"bad \\x escape\"", "plain"}) {
+    for (const char* bad : {"\"open", "\"bad \\x escape\"", "plain", "\"\\ud800\"",
+                            "\"\\udc00x\"", "\"\\ud83dx\""}) {
         pos = 0;
         EXPECT_EQ(ParseJsonString(bad, pos), std::nullopt) << bad;
     }
