@@ -208,9 +208,11 @@ Ui& UserForm::UserInterface() const {
 void UserForm::Show(int mode) {
     if (unloaded_) runtime::Raise(runtime::err::ObjectRequired);
     auto keep = Hold(*this);
+    // Every Show activates the form, also of one already on the screen (a second click on its
+    // menu entry brings it to the front); a form that unloads itself there never shows.
+    visible_ = true;
     UserForm_Activate();
     if (unloaded_) return;
-    visible_ = true;
     UserInterface().ShowForm(shared_from_this(), mode);
 }
 

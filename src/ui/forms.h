@@ -337,6 +337,7 @@ public:
 
     // Runs after the controls exist, before the first Show.
     virtual void UserForm_Initialize() {}
+    // Runs on every Show, before the form is drawn.
     virtual void UserForm_Activate() {}
     virtual void UserForm_QueryClose(bool& /*cancel*/, int /*closeMode*/) {}
     virtual void UserForm_Terminate() {}
