@@ -10,6 +10,8 @@
 #include <string>
 
 #include "../tool/workbook_snapshot.h"
+#include "highlight/selection_highlight.h"
+#include "host/format_conditions.h"
 #include "sheets_fixture.h"
 #include "tool/context.h"
 
@@ -162,6 +164,20 @@ TEST_F(BatchSheetsTest, CopiesFromCellsLoseTheNameCellsAndKeepTheRest) {
         EXPECT_EQ(sheet.Range("B1").Value(), runtime::Variant(42)) << copy;
     }
     EXPECT_EQ(app.Sheets().Item("X").Range("A1").Value(), runtime::Variant("Jan"));
+}
+
+TEST_F(BatchSheetsTest, CopiesLeaveTheSelectionHighlightBehind) {
+    Book("X", "X");
+    app.Range("A1:C3").FormatConditions().Add(2, 0, "TRUE").SetOwner(highlight::kConditionOwner);
+    app.Range("B2").FormatConditions().Add(2, 0, "=B2>1");  // the person's own
+    Run(true, "2", true);
+    EXPECT_EQ(Order(), "X X (2) X (3)");
+    for (const char* copy : {"X (2)", "X (3)"}) {
+        auto conditions = app.Sheets().Item(copy).Cells().FormatConditions();
+        ASSERT_EQ(conditions.Count(), 1) << copy;
+        EXPECT_EQ(conditions.Item(1).Formula1(), "=B2>1");
+    }
+    EXPECT_EQ(app.Sheets().Item("X").Cells().FormatConditions().Count(), 2);
 }
 
 TEST_F(BatchSheetsTest, ANameTheHostRefusesKeepsTheDefaultName) {
