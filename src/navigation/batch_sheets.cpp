@@ -113,12 +113,13 @@ void NEWSHTSS::NewFromCells(const std::string& defaultRange, const std::string& 
     std::optional<host::Worksheet> last;
     TryStep([&] { last = app.ActiveSheet(); });
     for (const std::string& name : *names) {
+        if (After() && !last) break;
         TryStep([&] { app.SetScreenUpdating(false); });
         std::optional<host::Worksheet> added;
         TryStep([&] {
             host::SheetAddOptions at;
             if (After())
-                at.After = last.value();
+                at.After = *last;
             else
                 at.Before = app.Sheets().Item(s);
             added = app.Worksheets().Add(at);
