@@ -51,7 +51,8 @@ void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out,
             break;
         }
         case Expr::Call:
-            if (e.function != FunctionId::Unknown && FunctionOf(e.function).isVolatile) isVolatile = true;
+            if (e.function != FunctionId::Unknown && FunctionOf(e.function).isVolatile)
+                isVolatile = true;
             break;
         case Expr::Binary:
             if (e.op == Op::Range) {

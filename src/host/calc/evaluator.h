@@ -66,7 +66,8 @@ private:
     };
     const Axes* AxesOf(const runtime::Variant& v) const;
     // The logical element (row, column), from 1, of an array, compact or not.
-    const runtime::Variant& ElementAt(const runtime::Variant& array, const Axes* axes, int row, int column) const;
+    const runtime::Variant& ElementAt(const runtime::Variant& array, const Axes* axes, int row,
+                                      int column) const;
     runtime::Variant CompactBlock(const RefValue& r, const std::optional<Rect>& used);
 
     std::optional<RefValue> Resolve(const RefText& ref);

@@ -358,14 +358,14 @@ public:
     }
 
 private:
-    // Counts one level of nesting for as long as it lives; past the host's limit the parse
-    // fails rather than recursing further.
-    struct Level {
-        explicit Level(int& depth) : depth_(depth) { ++depth_; }
-        ~Level() { --depth_; }
-        bool TooDeep() const { return depth_ > kMaxNesting; }
-        int& depth_;
-    };
+  // Counts one level of nesting for as long as it lives; past the host's limit the parse
+  // fails rather than recursing further.
+  struct Level {
+      explicit Level(int& depth) : depth_(depth) { ++depth_; }
+      ~Level() { --depth_; }
+      bool TooDeep() const { return depth_ > kMaxNesting; }
+      int& depth_;
+  };
 
     const Token& Peek() const { return t_[pos_]; }
     bool IsOp(const char* op) const { return Peek().kind == Token::Op && Peek().text == op; }
@@ -620,7 +620,8 @@ private:
 bool IsReferenceOp(Op op) { return op == Op::Range || op == Op::Intersect || op == Op::Union; }
 
 ExprPtr Parse(std::string_view text) {
-    if (text.size() > kMaxFormulaLength && size_t(runtime::Len(text)) > kMaxFormulaLength) return nullptr;
+    if (text.size() > kMaxFormulaLength && size_t(runtime::Len(text)) > kMaxFormulaLength)
+        return nullptr;
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     auto tokens = Tokenize(text);
     if (!tokens) return nullptr;

@@ -18,7 +18,7 @@ using runtime::Variant;
 double T(int h, int m, int s = 0) { return (h * 3600.0 + m * 60.0 + s) / 86400.0; }
 
 class CalcEntries : public HostTest {
-protected:
+  protected:
     runtime::ScopedFixedClock clock{runtime::DateSerial(2026, 6, 1) + 0.5};
 };
 
@@ -130,7 +130,8 @@ TEST_F(CalcEntries, DateFormulasGiveTheirCellADateFormat) {
         {"=7+TODAY()", "yyyy/m/d", "2026/6/8"},
         {"=Z1+1", "yyyy/m/d", "2026/1/2"},  // Z1 shows a date
         {"=YEAR(TODAY())", "General", "2026"},
-        {"=DATE(2026,1,31)-DATE(2026,1,1)", "yyyy/m/d", "1900/1/30"},  // the host too keeps the first date format
+        {"=DATE(2026,1,31)-DATE(2026,1,1)", "yyyy/m/d",
+         "1900/1/30"},  // the host too keeps the first date format
         {"=1+1", "General", "2"},
     };
     R("Z1").SetValue("2026/1/1");
