@@ -512,6 +512,15 @@ Value Evaluator::Chain(const Expr& e) {
     return {std::move(acc), {}};
 }
 
+Value Evaluator::ReferenceChain(const Expr& e) {
+    std::vector<const Expr*> spine{&e};
+    while (spine.back()->args[0]->kind == Expr::Binary && IsReferenceOp(spine.back()->args[0]->op))
+        spine.push_back(spine.back()->args[0].get());
+    Value acc = Eval(*spine.back()->args[0]);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) acc = ReferenceOp((*it)->op, acc, Eval(*(*it)->args[1]));
+    return acc;
+}
+
 Value Evaluator::Eval(const Expr& e) {
     switch (e.kind) {
         case Expr::Constant:
@@ -541,7 +550,7 @@ Value Evaluator::Eval(const Expr& e) {
             return {std::move(x), {}};
         }
         case Expr::Binary:
-            if (IsReferenceOp(e.op)) return ReferenceOp(e.op, Eval(*e.args[0]), Eval(*e.args[1]));
+            if (IsReferenceOp(e.op)) return ReferenceChain(e);
             return Chain(e);
         case Expr::Call: {
             if (e.function == FunctionId::Unknown) return {ErrorValue::Name, {}};

@@ -74,6 +74,8 @@ private:
     Value NameValue(const std::string& name);
     // A left-leaning run of value operators (1+2+3+...), folded in one loop.
     Value Chain(const Expr& e);
+    // The same for the reference operators (A1:A2:A3, (A1,B2,C3)).
+    Value ReferenceChain(const Expr& e);
 
     Engine& engine_;
     SheetData& sheet_;

@@ -104,6 +104,14 @@ struct Expr {
     Op op = Op::None;                           // Binary
     FunctionId function = FunctionId::Unknown;  // Call, resolved when parsed
     std::vector<std::shared_ptr<const Expr>> args;
+
+    Expr() = default;
+    Expr(const Expr&) = default;
+    Expr(Expr&&) = default;
+    Expr& operator=(const Expr&) = default;
+    Expr& operator=(Expr&&) = default;
+    // Lets go of a deep tree (1+1+...+1, 1%%%...) in a loop rather than one call per level.
+    ~Expr();
 };
 using ExprPtr = std::shared_ptr<const Expr>;
 

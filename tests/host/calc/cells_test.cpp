@@ -158,6 +158,8 @@ TEST_F(CalcCells, FormulaSyntaxErrorsAreRefusedAtEntry) {
         {"=" + repeat("-", 8189) + "A1", -7.0},
         {"=" + repeat("-", 8188) + "\"2\"", 2.0},
         {"=1" + repeat("%", 8190), 0.0},
+        {"=SUM(A1" + repeat(":A1", 2700) + ")", 7.0},
+        {"=SUM((A1" + repeat(",A1", 2700) + "))", 7.0 * 2701},
     };
     for (const auto& c : atLimits) {
         R("E1").SetValue(c.formula);
