@@ -47,6 +47,7 @@ TEST_F(CalcEntries, TypedTextsTakeTheirValueAndFormat) {
         {"1234567890123456", 1234567890123450.0, "General", "1.23457E+15"},
         {"-98765432109876549", -98765432109876500.0, "General", "-9.87654E+16"},
         {"0.12345678901234567", 0.123456789012345, "General", "0.123456789"},
+        {"'1234567890123456", "1234567890123456", "General", "1234567890123456"},
         {"2026/12/22 12:30", Date{runtime::DateSerial(2026, 12, 22) + T(12, 30)}, "yyyy/m/d h:mm",
          "2026/12/22 12:30"},
         {"$1,000.50", 1000.5, "$#,##0.00", "$1,000.50"},
@@ -104,6 +105,8 @@ TEST_F(CalcEntries, AFormattedCellKeepsItsFormat) {
     R("A2").SetNumberFormat("@");
     R("A2").SetValue("12:30");
     EXPECT_EQ(R("A2").Value(), Variant("12:30"));
+    R("A2").SetValue("1234567890123456");
+    EXPECT_EQ(R("A2").Value(), Variant("1234567890123456"));
 }
 
 TEST_F(CalcEntries, TypedTextsCountInArithmetic) {
