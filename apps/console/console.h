@@ -57,10 +57,14 @@ private:
     void QueueAnswers(const std::vector<Token>& a);
     void AddSheet(const std::vector<Token>& a);
     void ListSheets();
+    void Book(const std::vector<Token>& a);
+    void Calculation(const std::vector<Token>& a);
     void Put(const std::vector<Token>& a);
     void Print(const std::string& ref, bool typed);
     void Inspect(const std::string& ref);
+    void PrintBorders(const std::string& ref);
     void ListNames();
+    void ListConditions();
     void ListCustomLists();
     void Select(const std::string& ref);
     void PrintSelection();

@@ -1,5 +1,7 @@
 #pragma once
-// Application: the root of the embedded host's object model.
+// Application: the root of the embedded host's object model. It includes the handles its
+// members return; the others (hyperlinks.h, format_conditions.h, cell_format.h, ...) are
+// included where they are used.
 
 #include <functional>
 #include <memory>
@@ -8,14 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/cell_format.h"
 #include "host/command_bars.h"
 #include "host/evaluation.h"
 #include "host/events.h"
-#include "host/format_conditions.h"
-#include "host/hyperlinks.h"
 #include "host/range.h"
-#include "host/shift.h"
 #include "host/window.h"
 #include "host/workbook.h"
 #include "host/worksheet.h"
@@ -26,9 +24,13 @@ namespace host {
 struct WorkbookData;
 struct SheetData;
 struct ClipboardData;
+struct CellShift;
 class CalcModel;
 namespace calc {
 class Engine;
+}
+namespace internal {
+struct ApplicationAccess;
 }
 
 enum XlCalculation { xlCalculationAutomatic = -4105, xlCalculationManual = -4135,
@@ -119,17 +121,14 @@ public:
     bool CutCopyMode() const;
     void SetCutCopyMode(bool keep);
 
-    // --- internal
-    std::shared_ptr<ClipboardData> clipboard;  // what Range.Copy left
-    std::vector<std::shared_ptr<WorkbookData>>& BookList() { return books_; }
-    void SetActiveWorkbook(const std::shared_ptr<WorkbookData>& book) { activeBook_ = book; }
-    int NextWorkbookNumber() { return ++lastBookNumber_; }
-    // Evaluate with a sheet as context: names, references, then the calculation engine.
-    Evaluation EvaluateOn(const host::Worksheet& context, std::string_view expression) const;
     // The calculation engine: formulas, recalculation, Evaluate of formulas.
     calc::Engine& CalcEngine() const;
 
 private:
+    // The host's own files reach the members below through internal/application_access.h.
+    friend struct internal::ApplicationAccess;
+    Evaluation EvaluateOn(const host::Worksheet& context, std::string_view expression) const;
+
     std::vector<std::shared_ptr<WorkbookData>> books_;
     std::weak_ptr<WorkbookData> activeBook_;
     int lastBookNumber_ = 0;
@@ -139,6 +138,7 @@ private:
     std::optional<std::string> shapeSelection_;  // type name of a selected drawing object
     AlertHandler alertHandler_;
     host::CommandBars commandBars_;
+    std::shared_ptr<ClipboardData> clipboard_;
     std::unique_ptr<CalcModel> calc_;  // last: it detaches from the events above first
 };
 

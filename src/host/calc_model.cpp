@@ -2,6 +2,7 @@
 
 #include "host/application.h"
 #include "host/model.h"
+#include "host/mutation.h"
 #include "host/names_compare.h"
 #include "host/range.h"
 #include "runtime/clock.h"
@@ -63,12 +64,12 @@ const NameData* CalcModel::NameNamed(const WorkbookData& book, std::string_view 
 }
 
 void CalcModel::StoreResult(SheetData& sheet, int row, int column, const runtime::Variant& value) {
-    if (Cell* c = sheet.cells.FindMutable(row, column)) c->value = value;
+    if (Cell* c = mutate::EngineCell(sheet, row, column)) c->value = value;
 }
 
 void CalcModel::ReplaceFormula(SheetData& sheet, int row, int column,
                                std::shared_ptr<FormulaData> formula) {
-    if (Cell* c = sheet.cells.FindMutable(row, column)) c->formula = std::move(formula);
+    if (Cell* c = mutate::EngineCell(sheet, row, column)) c->formula = std::move(formula);
 }
 
 void CalcModel::ReplaceNameFormula(WorkbookData& book, size_t index, std::string formula) {

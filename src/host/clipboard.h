@@ -9,6 +9,7 @@
 #include "host/geometry.h"
 #include "host/line_map.h"
 #include "host/model.h"
+#include "host/mutation.h"
 
 namespace host {
 
@@ -35,13 +36,15 @@ ClipboardData TakeSnapshot(const SheetData& sheet, const std::vector<Rect>& area
 // The block turned over its diagonal (PasteSpecial's Transpose); 1004 for whole rows or
 // columns and for array formulas.
 ClipboardData Transposed(const ClipboardData& clip);
+// The copy as plain values: no formulas (array elements included), dates as their serials.
+ClipboardData ValuesOf(const ClipboardData& clip);
 
 // Lands copies of array formulas: the cells copied from one block by one offset become one
 // new block, its relative references moved by that offset, registered and computed as
-// Range.FormulaArray does.
+// Range.FormulaArray does, as part of `change`.
 class ArrayCopies {
 public:
-    explicit ArrayCopies(SheetData& sheet) : sheet_(sheet) {}
+    explicit ArrayCopies(mutate::Change& change) : change_(change) {}
     // The cell at (row, column) takes its part of the array `source`, copied from `rows` and
     // `columns` away.
     void Add(int row, int column, const std::shared_ptr<FormulaData>& source, int rows, int columns);
@@ -54,16 +57,18 @@ private:
         int rows, columns;
         Rect area;
     };
-    SheetData& sheet_;
+    mutate::Change& change_;
     std::vector<Block> blocks_;
 };
 
 // A formula copied from `rows` and `columns` away: an array formula joins `arrays`, any other
 // is placed at once.
-void PlaceCopy(SheetData& sheet, ArrayCopies& arrays, int row, int column,
+void PlaceCopy(mutate::Change& change, ArrayCopies& arrays, int row, int column,
                const std::shared_ptr<FormulaData>& source, int rows, int columns);
 
-enum class PastePart { All, Formats, Values };
+// All: values, formulas, formats and merges; Formulas: values and formulas; Values: what the
+// cells show, never a formula; Formats: formats and merges. None touches links or conditions.
+enum class PastePart { All, Formats, Values, Formulas };
 // How many times a paste repeats the copy, down and across, side by side from its top-left.
 struct PasteCopies {
     int down = 1, across = 1;

@@ -83,7 +83,7 @@ void ConstantBlocks(const SheetData& sheet, const Rect& area, int kinds, std::ve
 bool Range::Hidden() const {
     const SheetData& sheet = *Sheet();
     const Rect a = FirstArea();
-    if (a.IsWholeRows()) {
+    if (AsRows(a)) {
         for (int r = a.row1; r <= a.row2; ++r)
             if (!sheet.hiddenRows.Find(r)) return false;
         return true;
@@ -99,8 +99,9 @@ bool Range::Hidden() const {
 void Range::SetHidden(bool hidden) const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
+    mutate::Change change(sheet, ChangeKind::Layout, FirstArea());
     for (const Rect& a : AreaRects()) {
-        const bool rows = a.IsWholeRows();
+        const bool rows = AsRows(a);
         if (!rows && !a.IsWholeColumns())
             Raise(err::Application, "Unable to set the Hidden property of the Range class");
         LineMap<bool>& lines = rows ? sheet.hiddenRows : sheet.hiddenColumns;
@@ -110,8 +111,10 @@ void Range::SetHidden(bool hidden) const {
         } else {
             for (int l = first; l <= last; ++l) lines.Set(l, true);
         }
-        mutate::NotifyChanged(sheet, a);
+        change.Wrote();
+        change.Tell(a);
     }
+    change.Done(false);
 }
 
 Range Range::SpecialCells(int type, std::optional<int> value) const {

@@ -69,6 +69,12 @@ TEST(Console, RefusesWhatItCannotRunAndSaysWhy) {
     }
 }
 
+TEST(Console, RefusesALineBeyondItsLimit) {
+    const Outcome run = RunScript("put A1 \"" + std::string(1 << 20, 'x') + "\"\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "error: line 1: line longer than 1048576 bytes\n");
+}
+
 TEST(Console, WarnsOfAnswersThatNoBoxTook) {
     Outcome run = RunScript("answer yes \"x\"\nselection\n");
     EXPECT_EQ(run.status, 0);

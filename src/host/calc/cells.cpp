@@ -10,22 +10,6 @@
 
 namespace host {
 
-namespace mutate {
-
-void CheckArrayBlocks(SheetData& sheet, const Rect& area) {
-    if (sheet.arrayBlocks.empty()) return;
-    for (const Rect& b : sheet.arrayBlocks) {
-        auto piece = Intersection(b, area);
-        if (piece && !(*piece == b))
-            runtime::Raise(runtime::err::Application, "You can't change part of an array.");
-    }
-    std::erase_if(sheet.arrayBlocks, [&](const Rect& b) {
-        return area.Contains(b.row1, b.column1) && area.Contains(b.row2, b.column2);
-    });
-}
-
-}  // namespace mutate
-
 namespace calc {
 
 namespace {
@@ -75,13 +59,14 @@ std::optional<std::string> EntryFormatOf(const SheetData& sheet, const Expr& e, 
 
 }  // namespace
 
-void GiveEntryFormat(SheetData& sheet, const Rect& area, const FormulaData& formula) {
+void GiveEntryFormat(mutate::Change& change, const Rect& area, const FormulaData& formula) {
+    SheetData& sheet = change.Sheet();
     if (!formula.expr || !sheet.book) return;
     auto code = EntryFormatOf(sheet, *formula.expr, 0);
     if (!code) return;
     for (int r = area.row1; r <= area.row2; ++r)
         for (int c = area.column1; c <= area.column2; ++c)
-            if (Cell* cell = sheet.cells.FindMutable(r, c)) SetFormatIfGeneral(sheet, *cell, *code);
+            if (Cell* cell = change.Find(r, c)) SetFormatIfGeneral(sheet, *cell, *code);
 }
 
 std::string MoveRelative(const std::string& text, int rows, int columns) {
@@ -158,10 +143,11 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Varia
     }
     // Only now that every entry has been read may a contained array block be let go.
     mutate::CheckArrayBlocks(sheet, area);
-    sheet.cells.WriteBlock(area, values);
+    mutate::Change change(sheet, ChangeKind::Cells, area);
+    change.WriteBlock(area, values);
     Engine& engine = EngineOf(sheet);
     for (const Pending& p : extras) {
-        Cell& cell = sheet.cells.Touch(p.row, p.column);
+        Cell& cell = change.Touch(p.row, p.column);
         if (!p.format.empty()) SetFormatIfGeneral(sheet, cell, p.format);
         if (!p.formula.empty()) {
             cell.value = {};
@@ -170,18 +156,19 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Varia
             formula->expr = p.expr;
             cell.formula = std::move(formula);
             sheet.formulaCells.insert({p.row, p.column});
-            GiveEntryFormat(sheet, Rect::Cell(p.row, p.column), *cell.formula);
+            GiveEntryFormat(change, Rect::Cell(p.row, p.column), *cell.formula);
         }
     }
     // A formula entered is computed at once, even under manual calculation.
     for (const Pending& p : extras)
         if (!p.formula.empty()) engine.ComputeCell(sheet, p.row, p.column);
-    mutate::NotifyChanged(sheet, area);
+    change.Done();
 }
 
-void PlaceCopiedFormula(SheetData& sheet, int row, int column, const std::shared_ptr<FormulaData>& source,
+void PlaceCopiedFormula(mutate::Change& change, int row, int column, const std::shared_ptr<FormulaData>& source,
                         int rows, int columns) {
-    Cell& cell = sheet.cells.Touch(row, column);
+    SheetData& sheet = change.Sheet();
+    Cell& cell = change.Touch(row, column);
     if (source->arrayBlock) {
         cell.formula = source;
         return;

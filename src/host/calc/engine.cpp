@@ -4,6 +4,7 @@
 
 #include "host/calc/arithmetic.h"
 #include "host/model.h"
+#include "host/mutation.h"
 #include "host/names_compare.h"
 #include "runtime/error.h"
 
@@ -73,6 +74,20 @@ bool MoveSpan(int& lo, int& hi, const Axis& a) {
 RefText ShiftRef(RefText r, const CellShift& s) {
     if (r.deleted) return r;
     Rect& x = r.rect;
+    if (s.deletion) {  // runs of entire lines: every reference crossing them is inside the band
+        const bool rows = s.rows != 0;
+        if (rows ? r.wholeColumns : r.wholeRows) return r;
+        int& lo = rows ? x.row1 : x.column1;
+        int& hi = rows ? x.row2 : x.column2;
+        const auto span = s.deletion->MapSpan(lo, hi);
+        if (!span) {
+            r.deleted = true;
+            return r;
+        }
+        lo = span->first;
+        hi = span->second;
+        return r;
+    }
     if (s.removed && s.removed->Contains(x.row1, x.column1) && s.removed->Contains(x.row2, x.column2) &&
         !(s.rows != 0 && r.wholeColumns) && !(s.columns != 0 && r.wholeRows)) {
         r.deleted = true;
@@ -391,11 +406,7 @@ void Engine::Shift(SheetData& shifted, const CellShift& shift) {
     if (!shifted.book) return;
     Dependencies& deps = DepsOf(*shifted.book);
     // Positions of formula cells and array blocks on the sheet whose cells moved.
-    auto movePoint = [&](int r, int c) -> std::optional<std::pair<int, int>> {
-        if (shift.removed && shift.removed->Contains(r, c)) return std::nullopt;
-        if (shift.moved.Contains(r, c)) return std::pair{r + shift.rows, c + shift.columns};
-        return std::pair{r, c};
-    };
+    auto movePoint = [&](int r, int c) { return MoveCell(shift, r, c); };
     std::set<std::pair<int, int>> cells;
     for (auto [r, c] : shifted.formulaCells)
         if (auto p = movePoint(r, c)) cells.insert(*p);

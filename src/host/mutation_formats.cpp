@@ -1,7 +1,8 @@
 // Formats at four levels: a cell's own, its row's, its column's and the sheet's. A change to
 // whole rows, whole columns or the whole sheet is kept once at that level; the cells and the
 // narrower entries inside it that carry their own format take the same change, so that what
-// each cell shows is what it would show had every cell been changed one by one.
+// each cell shows is what it would show had every cell been changed one by one. Part of the
+// mutation door (mutation.h).
 
 #include <unordered_map>
 
@@ -119,6 +120,8 @@ const Style& EffectiveStyle(const SheetData& sheet, int row, int column) {
 
 void ChangeStyle(SheetData& sheet, const Rect& area, const std::function<void(Style&)>& change) {
     CheckWritable(sheet);
+    Change recorded(sheet, ChangeKind::Formats, area);
+    recorded.Wrote();
     Changer changer(sheet.book->styles, change);
     if (area.IsWholeRows() && area.IsWholeColumns())
         ChangeWholeSheet(sheet, changer);
@@ -128,7 +131,7 @@ void ChangeStyle(SheetData& sheet, const Rect& area, const std::function<void(St
         ChangeWholeColumns(sheet, area, changer);
     else
         ChangeBlock(sheet, area, changer);
-    NotifyChanged(sheet, area);
+    recorded.Done();
 }
 
 void RebindStyles(SheetData& sheet, const StyleTable& from) {
