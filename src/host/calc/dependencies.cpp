@@ -1,5 +1,6 @@
 #include "host/calc/dependencies.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "host/calc/formula.h"
@@ -27,62 +28,69 @@ SheetData* SheetNamed(const WorkbookData& book, const std::string& name) {
     return nullptr;
 }
 
-// Out of line, so that the deep recursion below keeps a small frame.
-[[gnu::noinline]] void NoteName(std::unordered_set<std::string>& names, const std::string& name) {
-    names.insert(UpperAscii(name));
-}
-
 // What evaluating `e` on `sheet` may read; TODAY and NOW make it volatile. Every defined name
-// it mentions, defined yet or not, joins `names` (upper-cased).
-void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out, bool& isVolatile,
+// it mentions, defined yet or not, joins `names` (upper-cased). The tree is walked with a
+// stack of its own: a formula may be thousands of terms deep.
+void Collect(const Expr& root, SheetData& sheet, int rootDepth, std::vector<Read>& out, bool& isVolatile,
              std::unordered_set<std::string>& names) {
-    switch (e.kind) {
-        case Expr::Reference: {
-            if (e.ref.deleted) break;
-            SheetData* target = &sheet;
-            if (e.ref.sheet) target = sheet.book ? SheetNamed(*sheet.book, *e.ref.sheet) : nullptr;
-            if (target) out.push_back({target, e.ref.rect});
-            break;
-        }
-        case Expr::Name: {
-            NoteName(names, e.name);
-            if (!sheet.book || depth >= kNameDepth) break;
-            for (const NameData& n : sheet.book->names) {
-                if (!SameName(n.name, e.name)) continue;
-                if (auto target = n.sheet.lock()) {
-                    for (const Rect& a : n.areas) out.push_back({target.get(), a});
-                } else if (!n.formula.empty()) {
-                    if (ExprPtr x = Parse(n.formula))
-                        Collect(*x, sheet, depth + 1, out, isVolatile, names);
+    std::vector<std::pair<const Expr*, int>> stack{{&root, rootDepth}};
+    while (!stack.empty()) {
+        const auto [ep, depth] = stack.back();
+        stack.pop_back();
+        const Expr& e = *ep;
+        switch (e.kind) {
+            case Expr::Reference: {
+                if (e.ref.deleted) break;
+                SheetData* target = &sheet;
+                if (e.ref.sheet) target = sheet.book ? SheetNamed(*sheet.book, *e.ref.sheet) : nullptr;
+                if (target) out.push_back({target, e.ref.rect});
+                break;
+            }
+            case Expr::Name: {
+                names.insert(UpperAscii(e.name));
+                if (!sheet.book || depth >= kNameDepth) break;
+                for (const NameData& n : sheet.book->names) {
+                    if (!SameName(n.name, e.name)) continue;
+                    if (auto target = n.sheet.lock()) {
+                        for (const Rect& a : n.areas) out.push_back({target.get(), a});
+                    } else if (!n.formula.empty()) {
+                        if (ExprPtr x = Parse(n.formula)) Collect(*x, sheet, depth + 1, out, isVolatile, names);
+                    }
+                    break;
                 }
                 break;
             }
-            break;
-        }
-        case Expr::Call:
-            if (e.function != FunctionId::Unknown && FunctionOf(e.function).isVolatile) isVolatile = true;
-            break;
-        case Expr::Binary:
-            if (e.op == Op::Range) {
-                // A1:B2:C3 reads the whole block between its ends.
-                std::vector<Read> ends;
-                for (const auto& a : e.args)
-                    if (a) Collect(*a, sheet, depth, ends, isVolatile, names);
-                for (const Read& r : ends) {
-                    Rect box = r.rect;
-                    for (const Read& q : ends)
-                        if (q.sheet == r.sheet)
-                            box = {std::min(box.row1, q.rect.row1), std::min(box.column1, q.rect.column1),
-                                   std::max(box.row2, q.rect.row2), std::max(box.column2, q.rect.column2)};
-                    out.push_back({r.sheet, box});
+            case Expr::Call:
+                if (e.function != FunctionId::Unknown && FunctionOf(e.function).isVolatile) isVolatile = true;
+                break;
+            case Expr::Binary:
+                if (e.op == Op::Range) {
+                    // A1:B2:C3 reads the whole block between its ends.
+                    std::vector<Read> ends;
+                    for (const auto& a : e.args)
+                        if (a) Collect(*a, sheet, depth, ends, isVolatile, names);
+                    // One block per sheet: the ends on the same sheet all give the same one.
+                    std::vector<Read> boxes;
+                    for (const Read& r : ends) {
+                        auto same = std::find_if(boxes.begin(), boxes.end(),
+                                                 [&](const Read& b) { return b.sheet == r.sheet; });
+                        if (same == boxes.end()) {
+                            boxes.push_back(r);
+                            continue;
+                        }
+                        Rect& box = same->rect;
+                        box = {std::min(box.row1, r.rect.row1), std::min(box.column1, r.rect.column1),
+                               std::max(box.row2, r.rect.row2), std::max(box.column2, r.rect.column2)};
+                    }
+                    out.insert(out.end(), boxes.begin(), boxes.end());
+                    continue;
                 }
-                return;
-            }
-            break;
-        default: break;
+                break;
+            default: break;
+        }
+        for (auto a = e.args.rbegin(); a != e.args.rend(); ++a)
+            if (*a) stack.push_back({a->get(), depth});
     }
-    for (const auto& a : e.args)
-        if (a) Collect(*a, sheet, depth, out, isVolatile, names);
 }
 
 }  // namespace
