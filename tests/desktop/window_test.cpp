@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,6 +54,12 @@ protected:
     static void Screenshot(QWidget& w, const QString& name) {
         QDir().mkpath(ZESTRA_SCREENSHOTS);
         w.grab().save(QString(ZESTRA_SCREENSHOTS) + "/" + name + ".png");
+    }
+    // The whole screen, popups and dialogs over the window included.
+    static void ScreenShot(const QString& name) {
+        QDir().mkpath(ZESTRA_SCREENSHOTS);
+        QTest::qWait(50);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(ZESTRA_SCREENSHOTS) + "/" + name + ".png");
     }
     std::string Selection() { return host_.App().Selection().Address(); }
 
@@ -101,9 +109,11 @@ TEST_F(WindowTest, ZestrasMenuIsTheThirdAndRunsItsTools) {
     for (QAction* a : zestra->actions()) separators += a->isSeparator();
     EXPECT_EQ(separators, 3);
 
-    zestra->popup(host_.Window().mapToGlobal(QPoint(100, 30)));
-    QTest::qWait(50);
-    Screenshot(host_.Window(), "menu_open");
+    host_.App().Range("F6:H9").SetValue(runtime::Variant(1234.5));
+    host_.Window().RefreshAll();
+    zestra->popup(host_.Window().menuBar()->mapToGlobal(
+        host_.Window().menuBar()->actionGeometry(menus[2]).bottomLeft()));
+    ScreenShot("menu_open");
     Screenshot(*zestra, "menu");
     zestra->hide();
 
@@ -130,7 +140,7 @@ TEST_F(WindowTest, ADialogsControlsActThroughItsForm) {
     FormDialog* dialog = dialogs[0];
     EXPECT_EQ(dialog->objectName(), "InsertRow");
     Screenshot(*dialog, "dialog_insert_rows");
-    Screenshot(host_.Window(), "window_with_dialog");
+    ScreenShot("window_with_dialog");
 
     // Every text box the person types into reaches the form; OK runs the insertion.
     auto text = [&](const char* name) { return qobject_cast<QLineEdit*>(dialog->Widget(name)); };
