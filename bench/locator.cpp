@@ -65,12 +65,12 @@ BENCHMARK(BareLoop)->Unit(benchmark::kMillisecond);
 void BareLoopAndUnion(benchmark::State& state) {
     const auto values = Values();
     auto app = FilledHost(values);
-    auto sheet = app->ActiveSheet();
+    const host::Range everyCell = app->ActiveSheet().Cells();
     for (auto _ : state) {
         std::optional<host::Range> found;
         for (size_t i = 0; i < values.size(); ++i) {
             if (!(values[i] > 50)) continue;
-            host::Range cell = sheet.Cells(int(i / kColumns) + 1, int(i % kColumns) + 1);
+            host::Range cell = everyCell.Cells(int(i / kColumns) + 1, int(i % kColumns) + 1);
             found = found ? app->Union(*found, cell) : std::move(cell);
         }
         benchmark::DoNotOptimize(found->AreaCount());

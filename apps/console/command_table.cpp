@@ -56,9 +56,19 @@ constexpr std::array kHelps = {
                 "one JSON object per cell: value, type, text, number format, alignment, fill "
                 "and font colours, font, borders, merge area, link, conditional formats, hidden "
                 "row/column"},
+    CommandHelp{kCells, "borders REF",
+                "one line per cell that has a border: the edges by line style, the diagonals "
+                "(`down`, `up`) by line style, weight and colour index"},
     CommandHelp{kCells, "names", "defined names"},
     CommandHelp{kCells, "lists",
                 "custom lists, one a line (number, length, items; a long one abridged)"},
+    CommandHelp{kCells, "conditions",
+                "the active sheet's conditional formats, one a line in priority order: type, "
+                "formula, fill colour index, the cells it covers, and the owner tag of one that "
+                "a tool added"},
+    CommandHelp{kCells, "condition REF FORMULA COLORINDEX",
+                "adds a conditional format of the person's own: an expression with a fill "
+                "colour"},
 
     CommandHelp{kZestra, "window",
                 "the window: `visible=A1:M30 scroll=A1 freeze=D2` (`freeze=none` when not frozen)"},
@@ -84,7 +94,9 @@ constexpr std::array kHelps = {
     CommandHelp{kZestra, "set CONTROL VALUE", "sets a text or a value, firing the events"},
     CommandHelp{kZestra, "set LIST[INDEX] TICK", "ticks (`TRUE`) or clears (`FALSE`) a list entry"},
     CommandHelp{kZestra, "press CONTROL", "clicks a control"},
-    CommandHelp{kZestra, "hover CONTROL", "moves the mouse over an image"},
+    CommandHelp{kZestra, "hover CONTROL",
+                "moves the mouse over an image, or, given the dialog's own name, over its bare "
+                "background"},
     CommandHelp{kZestra, "close", "closes the dialog"},
     CommandHelp{kZestra, "help [COMMAND]", "every command, or what one command takes and does"},
     CommandHelp{kZestra, "quit", "ends the run"},

@@ -3,7 +3,9 @@
 #include <ostream>
 
 #include "addin/connect.h"
+#include "host/format_conditions.h"
 #include "host/address.h"
+#include "host/format_conditions.h"
 #include "runtime/error.h"
 #include "command_table.h"
 #include "ui/forms.h"
@@ -156,7 +158,14 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "print") { Need(a, 2, 2); Print(arg(1), false); }
     else if (cmd == "values") { Need(a, 2, 2); Print(arg(1), true); }
     else if (cmd == "inspect") { Need(a, 2, 2); Inspect(arg(1)); }
+    else if (cmd == "borders") { Need(a, 2, 2); PrintBorders(arg(1)); }
     else if (cmd == "names") { Need(a, 1, 1); ListNames(); }
+    else if (cmd == "conditions") { Need(a, 1, 1); ListConditions(); }
+    else if (cmd == "condition") {
+        Need(a, 4, 4);
+        Ref(arg(1)).FormatConditions().Add(host::xlExpression, 0, arg(2)).Interior().SetColorIndex(
+            WholeNumber(a[3]));
+    }
     else if (cmd == "lists") { Need(a, 1, 1); ListCustomLists(); }
     else if (cmd == "menu") { Need(a, 1, 1); PrintMenu(); }
     else if (cmd == "controls") { Need(a, 2, 2); PrintControls(arg(1)); }

@@ -62,7 +62,9 @@ private:
     void Put(const std::vector<Token>& a);
     void Print(const std::string& ref, bool typed);
     void Inspect(const std::string& ref);
+    void PrintBorders(const std::string& ref);
     void ListNames();
+    void ListConditions();
     void ListCustomLists();
     void Select(const std::string& ref);
     void PrintSelection();

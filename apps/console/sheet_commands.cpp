@@ -53,7 +53,7 @@ void Session::AddSheet(const std::vector<Token>& a) {
 void Session::ListSheets() {
     for (const auto& s : app_.ActiveWorkbook().Sheets().All()) {
         out_ << s.Index() << ' ' << s.Name() << ' ' << (s.IsChart() ? "chart" : "worksheet");
-        if (!s.IsChart() && s.ProtectContents()) out_ << " protected";
+        if (s.ProtectContents()) out_ << " protected";
         out_ << '\n';
     }
 }
@@ -203,11 +203,44 @@ void Session::Inspect(const std::string& ref) {
     }
 }
 
+// One line a cell that has a border drawn: the edges by their line style, the diagonals by
+// line style, weight and colour index.
+void Session::PrintBorders(const std::string& ref) {
+    host::Range r = Ref(ref);
+    if (r.CountLarge() > 10000) throw LineError("borders: range too large: " + ref);
+    static const std::pair<int, const char*> kSides[] = {
+        {7, "left"}, {8, "top"}, {9, "bottom"}, {10, "right"}, {5, "down"}, {6, "up"}};
+    for (host::Range cell : r) {
+        std::string line;
+        for (const auto& [index, name] : kSides) {
+            const host::Border b = cell.Borders(index);
+            if (b.LineStyle() == host::xlLineStyleNone) continue;
+            line += std::string(" ") + name + "=" + std::to_string(b.LineStyle());
+            if (index <= 6) line += "/" + std::to_string(b.Weight()) + "/" + std::to_string(b.ColorIndex());
+        }
+        if (!line.empty()) out_ << cell.Address(false, false) << line << '\n';
+    }
+}
+
 void Session::ListNames() {
     auto names = app_.ActiveWorkbook().Names();
     for (int i = 1; i <= names.Count(); ++i) {
         auto n = names.Item(i);
         out_ << n.GetName() << ' ' << n.RefersTo() << (n.Visible() ? "" : " hidden") << '\n';
+    }
+}
+
+// One line a condition of the active sheet, in priority order: type, formula, fill colour,
+// the cells it covers and, for a condition a tool added, the tool's tag.
+void Session::ListConditions() {
+    auto conditions = app_.ActiveSheet().Cells().FormatConditions();
+    for (int i = 1; i <= conditions.Count(); ++i) {
+        auto c = conditions.Item(i);
+        out_ << i << " type=" << c.Type() << ' ' << ui::JsonQuote(c.Formula1())
+             << " interior=" << c.Interior().ColorIndex() << " at "
+             << c.AppliesTo().Address(false, false);
+        if (!c.Owner().empty()) out_ << " owner=" << ui::JsonQuote(c.Owner());
+        out_ << '\n';
     }
 }
 

@@ -55,6 +55,7 @@ template <class Test>
 std::optional<host::Range> GatherCells(host::Application& app, const host::Range& area,
                                        Test&& test) {
     const host::Worksheet sheet = area.Worksheet();
+    const host::Range everyCell = sheet.Cells();  // made once: each match is one cell of it
     std::optional<host::Range> found;
     for (int i = 0; i < area.AreaCount(); ++i) {
         const host::Rect a = area.Area(i);
@@ -69,7 +70,7 @@ std::optional<host::Range> GatherCells(host::Application& app, const host::Range
             for (int r = top; r <= bottom; ++r) {
                 for (int c = a.column1; c <= a.column2; ++c, ++values) {
                     if (!test(*values)) continue;
-                    host::Range cell = sheet.Cells(r, c);
+                    host::Range cell = everyCell.Cells(r, c);
                     found = found ? app.Union(*found, cell) : std::move(cell);
                 }
             }

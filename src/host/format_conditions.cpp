@@ -129,6 +129,8 @@ host::Font FormatCondition::Font() const {
     return host::Font(std::make_shared<ConditionTarget>(sheet_, id_));
 }
 host::Range FormatCondition::AppliesTo() const { return host::Range(sheet_, Data().areas); }
+std::string FormatCondition::Owner() const { return Data().owner; }
+void FormatCondition::SetOwner(const std::string& owner) const { Data().owner = owner; }
 
 void FormatCondition::Delete() const {
     mutate::CheckWritable(*sheet_);
@@ -178,6 +180,12 @@ FormatCondition FormatConditions::Add(int type, int op, const std::string& formu
 void FormatConditions::Delete() const {
     mutate::CheckWritable(*sheet_);
     for (uint64_t id : Covering()) Uncover(*sheet_, id, areas_);
+}
+
+void FormatConditions::DeleteOwned(const std::string& owner) const {
+    mutate::CheckWritable(*sheet_);
+    for (uint64_t id : Covering())
+        if (FindCondition(*sheet_, id)->owner == owner) Uncover(*sheet_, id, areas_);
 }
 
 host::FormatConditions Range::FormatConditions() const {

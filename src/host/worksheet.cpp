@@ -156,6 +156,8 @@ void Worksheet::Activate() const { host::Activate(BookOf(*data_), data_); }
 void Worksheet::Copy(std::optional<Worksheet> before, std::optional<Worksheet> after) const {
     WorkbookData& book = BookOf(*data_);
     auto copy = std::make_shared<SheetData>(*data_);
+    std::erase_if(copy->formatConditions,
+                  [](const FormatConditionData& f) { return !f.owner.empty(); });
     if (!before && !after) {
         auto target = NewBookFor(book);
         auto placeholder = target->sheets.front();

@@ -109,9 +109,13 @@ TEST_F(DingweiTest, OperatorsAgainstNumbersTextsAndDates) {
         {"＝", "100", "A1"},    // numeric equality: the date and the texts are not found
         {"=", "100", "A1:A2"},  // the half-width sign compares the texts
         {">", "100", "A2,A4"},  // texts are greater than every number
-        {"<>", "100", "A2,A4:A5"}, {"<", "100", "A5"},       {"<", "-5", ""}, {"＝", "1e2", "A1"},
-        {"=", "-2", "A5"},         {"like", "10?", "A1:A2"},  // an operator of none of the four
-                                                              // matches the pattern
+        {"<>", "100", "A2,A4:A5"},
+        {"<", "100", "A5"},
+        {"<", "-5", ""},
+        {"＝", "1e2", "A1"},
+        {"=", "-2", "A5"},
+        {"like", "10?", "A1:A2"},  // an operator of none of the four
+                                   // matches the pattern
         {"<>", "*", ""},
     };
     for (const Case& c : cases) {
@@ -204,8 +208,11 @@ TEST_F(DingweiTest, TheThreeScopes) {
     EXPECT_EQ(Single("", "", "选择区域"), Hint("请填写完整再执行本工具。"));
     EXPECT_EQ(Snapshot(app), before);
     app.SelectShape();
+    const auto shape = Snapshot(app);
     EXPECT_EQ(Single("＝", "1", "选择区域"), Hint("请选择单元格区域！"));
     EXPECT_EQ(Double("0", "2", true, "选择区域"), Hint("请选择单元格区域！"));
+    EXPECT_EQ(Snapshot(app), shape);
+    EXPECT_EQ(app.SelectionTypeName(), "Rectangle");
 
     // With every used row hidden there are no visible cells to search.
     app.SelectShape("");
