@@ -74,6 +74,13 @@ double Trend(const std::vector<double>& y, double x) {
     return intercept + slope * x;
 }
 
+// A line that runs past the double range gives what a formula would: no cell holds an
+// infinity or NaN.
+Variant CellNumber(double x) {
+    if (!std::isfinite(x)) return runtime::ErrorValue::Num;
+    return x;
+}
+
 // The cells of one line that continue together: the plain numbers, the dates, the items of
 // one custom list, or the texts that hold a number between the same words. Every other cell
 // is repeated.
@@ -148,7 +155,7 @@ std::vector<Variant> Continue(const std::vector<SourceCell>& source, int count, 
             const double x = double((g / k) * m + size_t(member - s.positions.begin()));
             switch (s.kind) {
                 case Series::Numbers:
-                case Series::Dates: out[size_t(i)] = Trend(s.values, x); break;
+                case Series::Dates: out[size_t(i)] = CellNumber(Trend(s.values, x)); break;
                 case Series::Texts: out[size_t(i)] = WithNumber(s.text, Trend(s.values, x)); break;
                 case Series::ListItems: {
                     const auto& list = lists[size_t(s.list)];

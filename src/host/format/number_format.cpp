@@ -93,20 +93,23 @@ void StripTrailingZeros(std::string& fp) {
     while (!fp.empty() && fp.back() == '0') fp.pop_back();
 }
 
-std::string Scientific(double a, int mantissaDecimals) {
-    char buf[64];
-    ScientificDigits(a, mantissaDecimals, buf, sizeof buf);
-    std::string s = buf;
-    size_t e = s.find('e');
-    std::string mant = s.substr(0, e);
-    int exp = std::atoi(s.c_str() + e + 1);
-    if (mant.find('.') != std::string::npos) {
-        while (mant.back() == '0') mant.pop_back();
-        if (mant.back() == '.') mant.pop_back();
+// |a| in exponent form with at most `decimals` mantissa decimals and no trailing zeros,
+// rounded half away from zero on its 15-digit form, as the fixed form and the explicit
+// exponent codes round (117810500000000 gives 1.17811E+14).
+std::string Scientific(double a, int decimals) {
+    int exponent = DecimalExponent(a);
+    std::string ip, fp;
+    FixedParts(a, decimals, ip, fp, -exponent);
+    if (ip.size() > 1) {  // rounding carried into a new digit
+        ++exponent;
+        FixedParts(a, decimals, ip, fp, -exponent);
     }
+    StripTrailingZeros(fp);
+    std::string out = ip.empty() ? "0" : ip;
+    if (!fp.empty()) out += "." + fp;
     char eb[16];
-    std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
-    return mant + eb;
+    std::snprintf(eb, sizeof eb, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return out + eb;
 }
 
 // ---------------------------------------------------------------- Chinese numerals
@@ -646,21 +649,25 @@ const char* const kMonthNames[] = {"January", "February", "March",     "April", 
 const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kDayCn[] = {"日", "一", "二", "三", "四", "五", "六"};
 
-std::string Pad2(int v, int width) {
+std::string Pad2(long long v, int width) {
     std::string s = std::to_string(v);
     if (width >= 2 && s.size() < 2) s.insert(0, "0");
     return s;
 }
 
 std::string RenderDate(const Section& s, double serial) {
-    if (serial < 0 || serial >= runtime::kMaxDateSerial + 1) return "########";
+    const std::string kHashes = "########";
+    if (serial < 0 || serial >= runtime::kMaxDateSerial + 1) return kHashes;
     double day = std::floor(serial);
     long long secs = std::llround((serial - day) * 86400.0);
-    const long long total = std::llround(serial * 86400.0);  // for [h], [m], [s]
+    // [h], [m] and [s] count the whole time: 9999-12-31 holds 2.6E+11 seconds, past an int.
+    const long long total = std::llround(serial * 86400.0);
     if (secs >= 86400) {
         secs -= 86400;
         day += 1;
     }
+    // The last second of the last day rounds to a day that has no date.
+    if (day > runtime::kMaxDateSerial) return kHashes;
     const int year = runtime::YearOf(day), month = runtime::MonthOf(day), dom = runtime::DayOf(day);
     const int wd = runtime::WeekdayOf(day) - 1;
     int hour = int(secs / 3600), minute = int(secs / 60 % 60), second = int(secs % 60);
@@ -671,7 +678,7 @@ std::string RenderDate(const Section& s, double serial) {
         if (shownHour == 0) shownHour = 12;
     }
     const int style = s.dbnum;
-    auto num = [&](int v, int width) {
+    auto num = [&](long long v, int width) {
         std::string t = Pad2(v, width);
         return style ? ChineseInteger(std::to_string(v), style) : t;
     };
@@ -696,9 +703,9 @@ std::string RenderDate(const Section& s, double serial) {
                 else out += kDayNames[wd];
                 break;
             case Tok::WeekdayCn: out += (t.count >= 4 ? "星期" : "") + std::string(kDayCn[wd]); break;
-            case Tok::Hour: out += t.elapsed ? num(int(total / 3600), t.count) : num(shownHour, t.count); break;
-            case Tok::Minute: out += t.elapsed ? num(int(total / 60), t.count) : num(minute, t.count); break;
-            case Tok::Second: out += t.elapsed ? num(int(total), t.count) : num(second, t.count); break;
+            case Tok::Hour: out += t.elapsed ? num(total / 3600, t.count) : num(shownHour, t.count); break;
+            case Tok::Minute: out += t.elapsed ? num(total / 60, t.count) : num(minute, t.count); break;
+            case Tok::Second: out += t.elapsed ? num(total, t.count) : num(second, t.count); break;
             case Tok::AmPm:
                 out += t.count == 3 ? (pm ? "下午" : "上午")
                        : t.count == 2 ? (pm ? "PM" : "AM")

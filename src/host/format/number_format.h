@@ -9,6 +9,9 @@
 
 namespace host::format {
 
+// The longest code a cell takes, in characters; a longer one is refused.
+inline constexpr long long kMaxCodeLength = 255;
+
 // The text `value` shows under the format `code` ("General", "0.00", "yyyy年m月d日",
 // "[DBnum2]0", "0;-0;;@", ...). Logicals and error values show as TRUE/FALSE and #N/A
 // whatever the code; a text goes through the code's text section.
