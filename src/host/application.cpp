@@ -4,8 +4,11 @@
 
 #include "host/address.h"
 #include "host/calc/engine.h"
+#include "host/host_clock.h"
+#include "host/format/format_cache.h"
 #include "host/model.h"
 #include "host/names_compare.h"
+#include "runtime/clock.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 
@@ -14,7 +17,12 @@ namespace host {
 using runtime::Raise;
 namespace err = runtime::err;
 
-Application::Application() : engine_(std::make_unique<calc::Engine>(*this)) {}
+Application::Application() : Application(runtime::Clock()) {}
+
+Application::Application(const runtime::Clock& clock)
+    : clock_(std::make_unique<runtime::Clock>(clock)),
+      formatCodes_(std::make_unique<format::FormatCache>()),
+      engine_(std::make_unique<calc::Engine>(*this)) {}
 
 Application::~Application() {
     // Handles that outlive the host see closed workbooks and deleted sheets.
@@ -181,7 +189,7 @@ Evaluation Application::EvaluateOn(const host::Worksheet& context,
 
 runtime::Variant Application::Text(const runtime::Variant& value, const std::string& format) const {
     try {
-        return host::WorksheetFunction().Text(value, format);
+        return WorksheetFunction().Text(value, format);
     } catch (const runtime::Error&) {
         return runtime::ErrorValue::Value;
     }
@@ -191,5 +199,11 @@ bool Application::ConfirmAlert(const std::string& message) const {
     if (!displayAlerts_ || !alertHandler_) return true;
     return alertHandler_(message);
 }
+
+const runtime::Clock& ClockOf(const SheetData& sheet) { return sheet.book->app->Clock(); }
+
+namespace format {
+const FormatCache& FormatCodesOf(const Application& app) { return app.FormatCodes(); }
+}  // namespace format
 
 }  // namespace host

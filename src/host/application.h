@@ -21,6 +21,10 @@
 #include "host/worksheet.h"
 #include "host/worksheet_function.h"
 
+namespace runtime {
+class Clock;
+}
+
 namespace host {
 
 struct WorkbookData;
@@ -29,13 +33,17 @@ struct ClipboardData;
 namespace calc {
 class Engine;
 }
+namespace format {
+class FormatCache;
+}
 
 enum XlCalculation { xlCalculationAutomatic = -4105, xlCalculationManual = -4135,
                      xlCalculationSemiautomatic = 2 };
 
 class Application {
 public:
-    Application();
+    Application();  // on the system clock
+    explicit Application(const runtime::Clock& clock);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -79,7 +87,7 @@ public:
     // The host's menus: "Worksheet Menu Bar" and the cell shortcut menu "cell".
     host::CommandBars CommandBars() const { return commandBars_; }
     // Worksheet functions for tools: CountA, CountIf, Text.
-    host::WorksheetFunction WorksheetFunction() const { return {}; }
+    host::WorksheetFunction WorksheetFunction() const { return host::WorksheetFunction(*this); }
     // Application.Text, the late-bound TEXT: an error value instead of raising.
     runtime::Variant Text(const runtime::Variant& value, const std::string& format) const;
 
@@ -130,6 +138,10 @@ public:
     Evaluation EvaluateOn(const host::Worksheet& context, std::string_view expression) const;
     // The calculation engine: formulas, recalculation, Evaluate of formulas.
     calc::Engine& CalcEngine() const { return *engine_; }
+    // The clock this host reads for TODAY, NOW, typed dates and the tools' Date.
+    runtime::Clock& Clock() const { return *clock_; }
+    // The compiled number format codes of this host.
+    const format::FormatCache& FormatCodes() const { return *formatCodes_; }
 
 private:
     std::vector<std::shared_ptr<WorkbookData>> books_;
@@ -142,6 +154,8 @@ private:
     Evaluator evaluator_;
     AlertHandler alertHandler_;
     host::CommandBars commandBars_;
+    std::unique_ptr<runtime::Clock> clock_;
+    std::unique_ptr<format::FormatCache> formatCodes_;
     std::unique_ptr<calc::Engine> engine_;  // last: it detaches from the events above first
 };
 

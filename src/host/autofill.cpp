@@ -10,6 +10,7 @@
 #include "host/calc/formula.h"
 #include "host/clipboard.h"
 #include "host/custom_lists.h"
+#include "host/format/format_cache.h"
 #include "host/format/number_format.h"
 #include "host/model.h"
 #include "host/mutation.h"
@@ -227,7 +228,7 @@ void Range::AutoFill(const Range& destination, int type) const {
             auto [r, c] = at(k);
             const Cell* cell = sheet.cells.Find(r, c);
             const bool date = cell && cell->value.IsNumber() &&
-                              format::IsDateFormat(mutate::EffectiveStyle(sheet, r, c).numberFormat);
+                              format::IsDateFormat(mutate::EffectiveStyle(sheet, r, c).numberFormat, format::FormatCodesOf(sheet));
             source.push_back({cell ? cell->value : Variant(), cell ? cell->style : 0,
                               cell ? cell->formula : nullptr, date});
         }

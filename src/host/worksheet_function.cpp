@@ -1,7 +1,9 @@
 #include "host/worksheet_function.h"
 
+#include "host/application.h"
 #include "host/calc/criterion.h"
 #include "host/calc/entry.h"
+#include "host/format/format_cache.h"
 #include "host/format/number_format.h"
 #include "host/model.h"
 #include "runtime/error.h"
@@ -24,7 +26,7 @@ double WorksheetFunction::CountA(const Range& range) const {
 
 double WorksheetFunction::CountIf(const Range& range, const runtime::Variant& criterion) const {
     const SheetData& sheet = *range.Sheet();
-    calc::Criterion c(criterion);
+    calc::Criterion c(criterion, app_->Clock());
     if (c.error()) Fail("CountIf");
     return calc::CountIf(sheet, range.FirstArea(), c);
 }
@@ -33,9 +35,9 @@ std::string WorksheetFunction::Text(const runtime::Variant& value, const std::st
     runtime::Variant x = value;
     double d;
     if (x.IsError() || x.IsArray()) Fail("Text");
-    if (x.IsText() && calc::TextAsNumber(x.AsText(), d)) x = d;
+    if (x.IsText() && calc::TextAsNumber(x.AsText(), d, app_->Clock())) x = d;
     if (x.IsEmpty()) x = 0.0;
-    return format::FormatValue(x, format);
+    return format::FormatValue(x, format, format::FormatCodesOf(*app_));
 }
 
 }  // namespace host

@@ -16,17 +16,12 @@ size_t SequenceLength(std::string_view s, size_t i, char32_t& cp) {
         cp = b0;
         return 1;
     }
-    size_t len;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, min = 0x80, cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, min = 0x800, cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, min = 0x10000, cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
+    static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    static constexpr unsigned char kPayload[] = {0, 0, 0x1F, 0x0F, 0x07};
+    const size_t len = Utf8SequenceLength(b0);
+    if (len == 1) return 0;  // a byte that leads no sequence
+    const char32_t min = kMinimum[len];
+    cp = b0 & kPayload[len];
     if (i + len > s.size()) return 0;
     for (size_t k = 1; k < len; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) return 0;

@@ -41,7 +41,7 @@ void WriteCalendar(host::Application& app) {
     host::Range t = app.ActiveCell();
     const std::string a = t.Address(false, false);
 
-    t.SetValue(runtime::FormatDate(runtime::Clock::Instance().Today(), kCalendarTitlePattern));
+    t.SetValue(runtime::FormatDate(app.Clock().Today(), kCalendarTitlePattern));
 
     host::Range title = t.Resize(1, 7);
     title.Merge();

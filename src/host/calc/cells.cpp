@@ -3,7 +3,9 @@
 #include "host/calc/engine.h"
 #include "host/calc/entry.h"
 #include "host/calc/formula.h"
+#include "host/format/format_cache.h"
 #include "host/format/number_format.h"
+#include "host/host_clock.h"
 #include "host/model.h"
 #include "host/mutation.h"
 #include "runtime/error.h"
@@ -65,7 +67,7 @@ std::optional<std::string> EntryFormatOf(const SheetData& sheet, const Expr& e, 
             const Cell* c = sheet.cells.Find(e.ref.rect.row1, e.ref.rect.column1);
             if (!c || c->style == 0) return std::nullopt;
             const std::string& code = sheet.book->styles.Get(c->style).numberFormat;
-            if (format::IsDateFormat(code)) return code;
+            if (format::IsDateFormat(code, format::FormatCodesOf(sheet))) return code;
             return std::nullopt;
         }
         default: return std::nullopt;
@@ -150,7 +152,7 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Varia
             extras.push_back({row, column, text, "", std::move(expr)});
             continue;
         }
-        if (auto entry = ParseEntry(text)) {
+        if (auto entry = ParseEntry(text, ClockOf(sheet))) {
             if (!entry->format.empty()) extras.push_back({row, column, "", entry->format, nullptr});
             v = std::move(entry->value);
         }
@@ -194,7 +196,7 @@ void PlaceCopiedFormula(SheetData& sheet, int row, int column, const std::shared
 runtime::Variant ValueAsRead(const SheetData& sheet, const Cell& cell) {
     if (!cell.value.IsNumber() || cell.style == 0) return cell.value;
     const std::string& code = sheet.book->styles.Get(cell.style).numberFormat;
-    if (!format::IsDateFormat(code)) return cell.value;
+    if (!format::IsDateFormat(code, format::FormatCodesOf(sheet))) return cell.value;
     return runtime::Date{cell.value.AsNumber()};
 }
 

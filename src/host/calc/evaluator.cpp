@@ -7,8 +7,10 @@
 #include "host/calc/criterion.h"
 #include "host/calc/engine.h"
 #include "host/calc/entry.h"
+#include "host/format/format_cache.h"
 #include "host/format/number_format.h"
 #include "host/model.h"
+#include "host/host_clock.h"
 #include "host/names_compare.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
@@ -29,7 +31,7 @@ constexpr int kMaxDepth = 200;
 // ---------------------------------------------------------------- coercions
 
 // A number, or the error that stops the operation.
-bool ToNumber(const Variant& v, double& out, ErrorValue& err) {
+bool ToNumber(const Variant& v, double& out, ErrorValue& err, const runtime::Clock& clock) {
     using T = Variant::Type;
     switch (v.type()) {
         case T::Empty: out = 0; return true;
@@ -37,7 +39,7 @@ bool ToNumber(const Variant& v, double& out, ErrorValue& err) {
         case T::Date: out = v.AsNumber(); return true;
         case T::Boolean: out = v.AsBoolean() ? 1 : 0; return true;
         case T::Text:
-            if (TextAsNumber(v.AsText(), out)) return true;
+            if (TextAsNumber(v.AsText(), out, clock)) return true;
             err = ErrorValue::Value;
             return false;
         case T::Error: err = v.AsError(); return false;
@@ -118,11 +120,11 @@ Variant CompareValues(const Variant& a, const Variant& b, const std::string& op)
     return order >= 0;
 }
 
-Variant Arithmetic(const Variant& a, const Variant& b, char op) {
+Variant Arithmetic(const Variant& a, const Variant& b, char op, const runtime::Clock& clock) {
     double x, y;
     ErrorValue e = ErrorValue::Value;
-    if (!ToNumber(a, x, e)) return e;
-    if (!ToNumber(b, y, e)) return e;
+    if (!ToNumber(a, x, e, clock)) return e;
+    if (!ToNumber(b, y, e, clock)) return e;
     double r = 0;
     switch (op) {
         case '+': r = x + y; break;
@@ -262,6 +264,8 @@ public:
         return Variant(std::move(out));
     }
     Variant Scalar(const Expr& e) { return Deref(Implicit(Eval(e))); }
+    // The clock of the host, for TODAY and NOW and for texts that read as a month and day.
+    const runtime::Clock& HostClock() const { return ClockOf(sheet_); }
 
 private:
     Value Call(const Expr& e);
@@ -307,6 +311,7 @@ Value Evaluator::NameValue(const std::string& name) {
 }
 
 Value Evaluator::Eval(const Expr& e) {
+    const runtime::Clock& clock = HostClock();
     switch (e.kind) {
         case Expr::Constant:
         case Expr::ArrayConst: return {e.value, {}};
@@ -319,11 +324,11 @@ Value Evaluator::Eval(const Expr& e) {
         case Expr::Name: return NameValue(e.name);
         case Expr::Unary:
             return {Lift({Scalar(*e.args[0])},
-                         [](const std::vector<Variant>& a) { return Arithmetic(0.0, a[0], '-'); }),
+                         [&clock](const std::vector<Variant>& a) { return Arithmetic(0.0, a[0], '-', clock); }),
                     {}};
         case Expr::Percent:
             return {Lift({Scalar(*e.args[0])},
-                         [](const std::vector<Variant>& a) { return Arithmetic(a[0], 100.0, '/'); }),
+                         [&clock](const std::vector<Variant>& a) { return Arithmetic(a[0], 100.0, '/', clock); }),
                     {}};
         case Expr::Binary: {
             if (e.name == ":" || e.name == " " || e.name == ",")
@@ -334,7 +339,7 @@ Value Evaluator::Eval(const Expr& e) {
             // Two plain values, the common case of arithmetic texts: no broadcasting to set up.
             if (!a.IsArray() && !b.IsArray() && op.size() == 1 &&
                 std::string_view("+-*/^").find(op[0]) != std::string_view::npos)
-                return {Arithmetic(a, b, op[0]), {}};
+                return {Arithmetic(a, b, op[0], clock), {}};
             std::function<Variant(const std::vector<Variant>&)> f;
             if (op == "&") {
                 f = [](const std::vector<Variant>& v) -> Variant {
@@ -345,7 +350,7 @@ Value Evaluator::Eval(const Expr& e) {
                 };
             } else if (op.size() == 1 && std::string_view("+-*/^").find(op[0]) != std::string_view::npos) {
                 const char c = op[0];
-                f = [c](const std::vector<Variant>& v) { return Arithmetic(v[0], v[1], c); };
+                f = [c, &clock](const std::vector<Variant>& v) { return Arithmetic(v[0], v[1], c, clock); };
             } else {
                 f = [op](const std::vector<Variant>& v) { return CompareValues(v[0], v[1], op); };
             }
@@ -360,6 +365,7 @@ Value Evaluator::Eval(const Expr& e) {
 // numbers only, direct arguments are converted; an error anywhere stops.
 bool CollectNumbers(Evaluator& ev, Engine& engine, const Expr& arg, std::vector<double>& out, ErrorValue& err,
                     bool logicalsFromRefs) {
+    const runtime::Clock& clock = ev.HostClock();
     Value v = ev.Eval(arg);
     auto fromBlock = [&](const Variant& x) {
         if (x.IsError()) {
@@ -387,7 +393,7 @@ bool CollectNumbers(Evaluator& ev, Engine& engine, const Expr& arg, std::vector<
     }
     if (arg.kind == Expr::Missing) return true;
     double d;
-    if (!ToNumber(v.v, d, err)) return false;
+    if (!ToNumber(v.v, d, err, clock)) return false;
     out.push_back(d);
     return true;
 }
@@ -402,9 +408,9 @@ Variant DateOf(double y, double m, double d) {
 }
 
 // The serial a date function reads: numbers, and texts that read as a date or number.
-bool SerialArg(const Variant& v, double& out, Variant& err) {
+bool SerialArg(const Variant& v, double& out, Variant& err, const runtime::Clock& clock) {
     ErrorValue e = ErrorValue::Value;
-    if (!ToNumber(v, out, e)) {
+    if (!ToNumber(v, out, e, clock)) {
         err = e;
         return false;
     }
@@ -426,6 +432,7 @@ Value Evaluator::Call(const Expr& e) {
     };
     auto bad = [](ErrorValue x) { return Value{x, {}}; };
     auto val = [](Variant x) { return Value{std::move(x), {}}; };
+    const runtime::Clock& clock = HostClock();
 
     if (fn == "IF") {
         if (n < 2 || n > 3) return bad(ErrorValue::Value);
@@ -451,31 +458,31 @@ Value Evaluator::Call(const Expr& e) {
     }
     if (fn == "DATE") {
         if (n != 3) return bad(ErrorValue::Value);
-        return val(Lift(scalars(), [](const std::vector<Variant>& a) -> Variant {
+        return val(Lift(scalars(), [&clock](const std::vector<Variant>& a) -> Variant {
             double y, m, d;
             ErrorValue err = ErrorValue::Value;
-            if (!ToNumber(a[0], y, err) || !ToNumber(a[1], m, err) || !ToNumber(a[2], d, err)) return err;
+            if (!ToNumber(a[0], y, err, clock) || !ToNumber(a[1], m, err, clock) || !ToNumber(a[2], d, err, clock)) return err;
             return DateOf(y, m, d);
         }));
     }
     if (fn == "YEAR" || fn == "MONTH" || fn == "DAY") {
         if (n != 1) return bad(ErrorValue::Value);
         const int part = fn == "YEAR" ? 0 : fn == "MONTH" ? 1 : 2;
-        return val(Lift(scalars(), [part](const std::vector<Variant>& a) -> Variant {
+        return val(Lift(scalars(), [part, &clock](const std::vector<Variant>& a) -> Variant {
             double s;
             Variant err;
-            if (!SerialArg(a[0], s, err)) return err;
+            if (!SerialArg(a[0], s, err, clock)) return err;
             return part == 0 ? runtime::YearOf(s) : part == 1 ? runtime::MonthOf(s) : runtime::DayOf(s);
         }));
     }
     if (fn == "WEEKDAY") {
         if (n < 1 || n > 2) return bad(ErrorValue::Value);
-        return val(Lift(scalars(), [](const std::vector<Variant>& a) -> Variant {
+        return val(Lift(scalars(), [&clock](const std::vector<Variant>& a) -> Variant {
             double s, type = 1;
             Variant err;
-            if (!SerialArg(a[0], s, err)) return err;
+            if (!SerialArg(a[0], s, err, clock)) return err;
             ErrorValue e2 = ErrorValue::Value;
-            if (a.size() > 1 && !a[1].IsEmpty() && !ToNumber(a[1], type, e2)) return e2;
+            if (a.size() > 1 && !a[1].IsEmpty() && !ToNumber(a[1], type, e2, clock)) return e2;
             const int sunday = runtime::WeekdayOf(s, 1);  // 1 Sunday .. 7 Saturday
             switch (int(type)) {
                 case 1: return sunday;
@@ -491,21 +498,22 @@ Value Evaluator::Call(const Expr& e) {
             }
         }));
     }
-    if (fn == "TODAY") return n ? bad(ErrorValue::Value) : val(runtime::Clock::Instance().Today());
-    if (fn == "NOW") return n ? bad(ErrorValue::Value) : val(runtime::Clock::Instance().Now());
+    if (fn == "TODAY") return n ? bad(ErrorValue::Value) : val(clock.Today());
+    if (fn == "NOW") return n ? bad(ErrorValue::Value) : val(clock.Now());
     if (fn == "TEXT") {
         if (n != 2) return bad(ErrorValue::Value);
-        return val(Lift(scalars(), [](const std::vector<Variant>& a) -> Variant {
+        const format::FormatCache& codes = format::FormatCodesOf(sheet_);
+        return val(Lift(scalars(), [&clock, &codes](const std::vector<Variant>& a) -> Variant {
             std::string code;
             ErrorValue err = ErrorValue::Value;
             if (a[0].IsError()) return a[0];
             if (!ToText(a[1], code, err)) return err;
             Variant x = a[0];
             double d;
-            if (x.IsText() && TextAsNumber(x.AsText(), d)) x = d;
+            if (x.IsText() && TextAsNumber(x.AsText(), d, clock)) x = d;
             if (x.IsEmpty()) x = 0.0;
             if (x.IsBoolean()) return x.AsBoolean() ? "TRUE" : "FALSE";
-            return format::FormatValue(x, code);
+            return format::FormatValue(x, code, codes);
         }));
     }
     if (fn == "LEN") {
@@ -597,7 +605,7 @@ Value Evaluator::Call(const Expr& e) {
         if (!range.ref->more.empty()) return bad(ErrorValue::Value);
         Variant crit = Scalar(*args[1]);
         auto count = [&](const Variant& c) -> Variant {
-            Criterion criterion(c);
+            Criterion criterion(c, clock);
             if (criterion.error()) return *criterion.error();
             return CountIf(*range.ref->sheet, range.ref->rect, criterion);
         };

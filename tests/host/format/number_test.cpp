@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "host/format/number_format.h"
 #include "runtime/dates.h"
 
