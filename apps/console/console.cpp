@@ -5,7 +5,9 @@
 #include "addin/connect.h"
 #include "host/address.h"
 #include "runtime/error.h"
+#include "command_table.h"
 #include "ui/forms.h"
+#include "ui/json_text.h"
 
 namespace console {
 
@@ -36,6 +38,10 @@ int Session::Run(LineSource source, bool interactive) {
         if (!line) break;
         if (!RunLine(*line)) break;
     }
+    // Answers left over mean the script expected a box or prompt that never came.
+    if (!failed_ && ui_.Pending() > 0)
+        err_ << "warning: " << ui_.Pending() << (ui_.Pending() == 1 ? " queued answer was" : " queued answers were")
+             << " not used" << std::endl;
     return failed_ && !interactive_ ? 2 : 0;
 }
 
@@ -79,10 +85,18 @@ bool Session::RunLine(const std::string& raw) {
 
 namespace {
 
-void Need(const std::vector<Token>& a, size_t min, size_t max, const char* usage) {
-    if (a.size() < min || a.size() > max) throw LineError(std::string("usage: ") + usage);
+// The usage of the line's command from the command table, when the line's arguments do not fit.
+void Need(const std::vector<Token>& a, size_t min, size_t max) {
+    if (a.size() < min || a.size() > max) throw LineError("usage: " + UsageOf(a[0].text));
 }
 
+// The README's markdown, as a terminal shows it.
+std::string Plain(std::string_view markdown) {
+    std::string out;
+    for (char c : markdown)
+        if (c != '`') out += c;
+    return out;
+}
 
 }  // namespace
 
@@ -99,89 +113,108 @@ int WholeNumber(const Token& t) {
 void Session::Execute(const std::vector<Token>& a) {
     const std::string& cmd = a[0].text;
     auto arg = [&](size_t i) -> const std::string& { return a[i].text; };
-    if (cmd == "help") { Need(a, 1, 1, "help"); Help(); }
-    else if (cmd == "quit") { Need(a, 1, 1, "quit"); quit_ = true; }
-    else if (cmd == "new") { Need(a, 1, 1, "new"); app_.Workbooks().Add(); }
+    constexpr size_t any = size_t(-1);
+    if (cmd == "help") { Need(a, 1, 2); Help(a.size() > 1 ? arg(1) : ""); }
+    else if (cmd == "quit") { Need(a, 1, 1); quit_ = true; }
+    else if (cmd == "new") { Need(a, 1, 1); app_.Workbooks().Add(); }
     else if (cmd == "add") AddSheet(a);
-    else if (cmd == "activate") { Need(a, 2, 2, "activate NAME"); app_.Sheets().Item(arg(1)).Activate(); }
-    else if (cmd == "sheets") { Need(a, 1, 1, "sheets"); ListSheets(); }
+    else if (cmd == "activate") { Need(a, 2, 2); SheetNamed(arg(1)).Activate(); }
+    else if (cmd == "sheets") { Need(a, 1, 1); ListSheets(); }
     else if (cmd == "put") Put(a);
-    else if (cmd == "format") { Need(a, 3, 3, "format REF FORMAT"); Ref(arg(1)).SetNumberFormat(arg(2)); }
+    else if (cmd == "format") { Need(a, 3, 3); Ref(arg(1)).SetNumberFormat(arg(2)); }
     else if (cmd == "protect") {
-        Need(a, 2, 3, "protect NAME [PASSWORD]");
-        app_.Sheets().Item(arg(1)).Protect(a.size() > 2 ? arg(2) : "");
+        Need(a, 2, 3);
+        SheetNamed(arg(1)).Protect(a.size() > 2 ? arg(2) : "");
     }
-    else if (cmd == "rename") { Need(a, 3, 3, "rename OLD NEW"); app_.Sheets().Item(arg(1)).SetName(arg(2)); }
+    else if (cmd == "rename") { Need(a, 3, 3); SheetNamed(arg(1)).SetName(arg(2)); }
     else if (cmd == "delete") {
-        Need(a, 3, 3, "delete sheet NAME");
-        if (arg(1) != "sheet") throw LineError("usage: delete sheet NAME");
-        app_.Sheets().Item(arg(2)).Delete();
+        Need(a, 3, 3);
+        if (arg(1) != "sheet") throw LineError("usage: " + UsageOf(cmd));
+        SheetNamed(arg(2)).Delete();
     }
-    else if (cmd == "hide") {
-        Need(a, 3, 3, "hide rows SPAN | hide columns SPAN");
-        // A single row or column may be written alone: "hide rows 3", "hide columns B".
-        std::string span = arg(2).find(':') == std::string::npos ? arg(2) + ":" + arg(2) : arg(2);
-        if (arg(1) == "rows") Ref(span).EntireRow().SetHidden(true);
-        else if (arg(1) == "columns") Ref(span).EntireColumn().SetHidden(true);
-        else throw LineError("usage: hide rows SPAN | hide columns SPAN");
-    }
+    else if (cmd == "hide") { Need(a, 3, 3); Hide(arg(1), arg(2)); }
+    else if (cmd == "columns") { Need(a, 2, 2); ListColumns(arg(1)); }
     else if (cmd == "window") {
-        Need(a, 3, 3, "window ROWS COLUMNS");
+        if (a.size() == 1) return PrintWindow();
+        Need(a, 3, 3);
         app_.ActiveWindow().SetVisibleSize(WholeNumber(a[1]), WholeNumber(a[2]));
     }
     else if (cmd == "scroll") {
-        Need(a, 3, 3, "scroll ROW COLUMN");
+        Need(a, 3, 3);
         app_.ActiveWindow().SetScrollRow(WholeNumber(a[1]));
         app_.ActiveWindow().SetScrollColumn(WholeNumber(a[2]));
     }
-    else if (cmd == "unmerge") { Need(a, 2, 2, "unmerge REF"); Ref(arg(1)).UnMerge(); }
-    else if (cmd == "fill") { Need(a, 3, 3, "fill SOURCE DESTINATION"); Ref(arg(1)).AutoFill(Ref(arg(2))); }
+    else if (cmd == "unmerge") { Need(a, 2, 2); Ref(arg(1)).UnMerge(); }
+    else if (cmd == "fill") { Need(a, 3, 3); Ref(arg(1)).AutoFill(Ref(arg(2))); }
     else if (cmd == "clock") Clock(a);
-    else if (cmd == "select") { Need(a, 2, 2, "select REF"); Select(arg(1)); }
-    else if (cmd == "selection") { Need(a, 1, 1, "selection"); PrintSelection(); }
-    else if (cmd == "print") { Need(a, 2, 2, "print REF"); Print(arg(1), false); }
-    else if (cmd == "values") { Need(a, 2, 2, "values REF"); Print(arg(1), true); }
-    else if (cmd == "inspect") { Need(a, 2, 2, "inspect REF"); Inspect(arg(1)); }
-    else if (cmd == "names") { Need(a, 1, 1, "names"); ListNames(); }
-    else if (cmd == "lists") { Need(a, 1, 1, "lists"); ListCustomLists(); }
-    else if (cmd == "menu") { Need(a, 1, 1, "menu"); PrintMenu(); }
-    else if (cmd == "disconnect") { Need(a, 1, 1, "disconnect"); addins_->SetConnect(addin::kProgId, false); }
-    else if (cmd == "connect") { Need(a, 1, 1, "connect"); addins_->SetConnect(addin::kProgId, true); }
-    else if (cmd == "answer") {
-        Need(a, 2, size_t(-1), "answer TOKEN...");
-        for (size_t i = 1; i < a.size(); ++i)
-            ui_.Queue(a[i].quoted ? ui::Answer::Typed(a[i].text) : ui::Answer::FromWord(a[i].text));
-    }
-    else if (cmd == "click") { Need(a, 2, 2, "click TEXT"); Click(arg(1)); }
-    else if (cmd == "dialog") { Need(a, 1, 1, "dialog"); PrintDialog(); }
+    else if (cmd == "select") { Need(a, 2, 2); Select(arg(1)); }
+    else if (cmd == "selection") { Need(a, 1, 1); PrintSelection(); }
+    else if (cmd == "follow") { Need(a, 2, 2); Follow(arg(1)); }
+    else if (cmd == "print") { Need(a, 2, 2); Print(arg(1), false); }
+    else if (cmd == "values") { Need(a, 2, 2); Print(arg(1), true); }
+    else if (cmd == "inspect") { Need(a, 2, 2); Inspect(arg(1)); }
+    else if (cmd == "names") { Need(a, 1, 1); ListNames(); }
+    else if (cmd == "lists") { Need(a, 1, 1); ListCustomLists(); }
+    else if (cmd == "menu") { Need(a, 1, 1); PrintMenu(); }
+    else if (cmd == "controls") { Need(a, 2, 2); PrintControls(arg(1)); }
+    else if (cmd == "disconnect") { Need(a, 1, 1); addins_->SetConnect(addin::kProgId, false); }
+    else if (cmd == "connect") { Need(a, 1, 1); addins_->SetConnect(addin::kProgId, true); }
+    else if (cmd == "answer") { Need(a, 2, any); QueueAnswers(a); }
+    else if (cmd == "click") { Need(a, 2, 2); Click(arg(1)); }
+    else if (cmd == "dialog") { Need(a, 1, 1); PrintDialog(); }
     else if (cmd == "set") SetControl(a);
-    else if (cmd == "press") { Need(a, 2, 2, "press CONTROL"); PressControl(arg(1), false); }
-    else if (cmd == "hover") { Need(a, 2, 2, "hover CONTROL"); PressControl(arg(1), true); }
-    else if (cmd == "close") { Need(a, 1, 1, "close"); CloseDialog(); }
+    else if (cmd == "press") { Need(a, 2, 2); PressControl(arg(1), false); }
+    else if (cmd == "hover") { Need(a, 2, 2); PressControl(arg(1), true); }
+    else if (cmd == "close") { Need(a, 1, 1); CloseDialog(); }
     else throw LineError("unknown command: " + cmd + " (try help)");
 }
 
-void Session::Help() {
-    out_ << R"(Workbook and sheets:
-  new                          a new workbook (becomes active)
-  add worksheet NAME           a worksheet after the last sheet
-  add chart NAME               a chart sheet after the last sheet
-  activate NAME | sheets | rename OLD NEW | delete sheet NAME | protect NAME [PASSWORD]
-Cells:
-  put REF TOKEN...             fill REF row by row; one token fills every cell
-                               tokens: 12.5 TRUE FALSE #N/A _ (empty) =A1*2 "typed text"
-  format REF FORMAT            number format
-  print REF | values REF | inspect REF | names | lists
-  select REF | selection
-  hide rows SPAN | hide columns SPAN | unmerge REF | fill SOURCE DESTINATION
-View and time:
-  window ROWS COLUMNS | scroll ROW COLUMN | clock YYYY-MM-DD [HH:MM[:SS]]
-Zestra:
-  menu | click TEXT (caption or key) | disconnect | connect
-  answer TOKEN...              next answers: ok cancel yes no "text" range:REF folder:PATH
-  dialog | set CONTROL VALUE | set LIST[INDEX] TRUE|FALSE | press CONTROL | hover CONTROL | close
-  quit
-)";
+void Session::Help(const std::string& command) {
+    if (!command.empty()) {
+        if (UsageOf(command).empty())
+            throw LineError("unknown command: " + command + " (try help)");
+        for (const auto& h : CommandHelps())
+            if (CommandWord(h) == command) out_ << "  " << h.usage << "\n      " << Plain(h.does) << '\n';
+        return;
+    }
+    std::string group;
+    for (const auto& h : CommandHelps()) {
+        if (h.group != group) {
+            group = h.group;
+            out_ << group << ":\n";
+        }
+        out_ << "  " << h.usage << '\n';
+    }
+    out_ << "help COMMAND tells what a command takes and does.\n";
+}
+
+void Session::QueueAnswers(const std::vector<Token>& a) {
+    std::vector<ui::Answer> answers;
+    for (size_t i = 1; i < a.size(); ++i) {
+        if (a[i].quoted) {
+            answers.push_back(ui::Answer::Typed(a[i].text));
+            continue;
+        }
+        auto word = ui::Answer::ParseWord(a[i].text);
+        if (!word)
+            throw LineError("not an answer: " + a[i].text +
+                            " (answers: ok cancel yes no \"text\" range:REF folder:PATH)");
+        answers.push_back(*word);
+    }
+    for (auto& answer : answers) ui_.Queue(std::move(answer));
+}
+
+host::Worksheet Session::SheetNamed(const std::string& name) {
+    auto sheets = app_.ActiveWorkbook().Sheets();
+    for (const auto& s : sheets.All())
+        if (s.Name() == name) return s;
+    // The host's own look-up ignores letter case.
+    try {
+        return sheets.Item(name);
+    } catch (const runtime::Error&) {
+        throw LineError("no sheet named " + ui::JsonQuote(name) + " in " +
+                        app_.ActiveWorkbook().Name());
+    }
 }
 
 host::Range Session::Ref(const std::string& ref) {

@@ -44,7 +44,13 @@ private:
     void RunModal(ui::UserForm& form);
 
     // commands
-    void Help();
+    void Help(const std::string& command);
+    void Hide(const std::string& kind, const std::string& span);
+    void ListColumns(const std::string& span);
+    void PrintWindow();
+    void Follow(const std::string& ref);
+    void PrintControls(const std::string& popup);
+    void QueueAnswers(const std::vector<Token>& a);
     void AddSheet(const std::vector<Token>& a);
     void ListSheets();
     void Put(const std::vector<Token>& a);
@@ -63,6 +69,8 @@ private:
     void CloseDialog();
 
     host::Range Ref(const std::string& ref);
+    // The sheet of the active workbook with that name; a LineError naming it otherwise.
+    host::Worksheet SheetNamed(const std::string& name);
     std::shared_ptr<ui::UserForm> TopDialog();
 
     std::ostream& out_;

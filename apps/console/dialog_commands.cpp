@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "command_table.h"
 #include "console.h"
 #include "ui/forms.h"
 #include "ui/json_text.h"
@@ -105,7 +106,7 @@ void Session::PrintDialog() {
 }
 
 void Session::SetControl(const std::vector<Token>& a) {
-    if (a.size() != 3) throw LineError("usage: set CONTROL VALUE | set LIST[INDEX] TRUE|FALSE");
+    if (a.size() != 3) throw LineError("usage: " + UsageOf("set"));
     auto form = TopDialog();  // held while the events run, which may unload the form
     std::string name = a[1].text;
     std::optional<int> entry;

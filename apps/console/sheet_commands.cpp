@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
+#include "command_table.h"
 #include "console.h"
 #include "host/address.h"
 #include "runtime/clock.h"
@@ -36,7 +38,7 @@ std::string TypedValue(const runtime::Variant& v) {
 
 void Session::AddSheet(const std::vector<Token>& a) {
     if (a.size() != 3 || (a[1].text != "worksheet" && a[1].text != "chart"))
-        throw LineError("usage: add worksheet NAME | add chart NAME");
+        throw LineError("usage: " + UsageOf("add"));
     auto sheets = app_.ActiveWorkbook().Sheets();
     host::SheetAddOptions options;
     options.After = sheets.Item(sheets.Count());
@@ -71,7 +73,7 @@ runtime::Variant BareValue(const std::string& t) {
 }  // namespace
 
 void Session::Put(const std::vector<Token>& a) {
-    if (a.size() < 3) throw LineError("usage: put REF TOKEN...");
+    if (a.size() < 3) throw LineError("usage: " + UsageOf("put"));
     host::Range target = Ref(a[1].text);
     size_t tokens = a.size() - 2;
     if (tokens != 1 && int64_t(tokens) != target.CountLarge())
@@ -216,9 +218,11 @@ void Session::PrintSelection() {
 
 namespace {
 
+// A run of digits between separators; anything else is not a date or time.
 int Field(const std::string& s, size_t& pos, char sep, bool last) {
     size_t end = last ? s.size() : s.find(sep, pos);
-    if (end == std::string::npos || end == pos) throw LineError("bad date or time: " + s);
+    if (end == std::string::npos || end == pos || end - pos > 9)
+        throw LineError("bad date or time: " + s);
     std::string part = s.substr(pos, end - pos);
     for (char c : part)
         if (c < '0' || c > '9') throw LineError("bad date or time: " + s);
@@ -226,14 +230,22 @@ int Field(const std::string& s, size_t& pos, char sep, bool last) {
     return std::stoi(part);
 }
 
+int DaysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 }  // namespace
 
 void Session::Clock(const std::vector<Token>& a) {
-    if (a.size() < 2 || a.size() > 3) throw LineError("usage: clock YYYY-MM-DD [HH:MM[:SS]]");
+    if (a.size() < 2 || a.size() > 3) throw LineError("usage: " + UsageOf("clock"));
     size_t pos = 0;
     const std::string& d = a[1].text;
     int y = Field(d, pos, '-', false), m = Field(d, pos, '-', false), day = Field(d, pos, '-', true);
-    if (m < 1 || m > 12 || day < 1 || day > 31) throw LineError("bad date: " + d);
+    // The host's dates run from 1900 to 9999; an impossible day is refused, not rolled over.
+    if (y < 1900 || y > 9999 || m < 1 || m > 12 || day < 1 || day > DaysInMonth(y, m))
+        throw LineError("bad date: " + d);
     double serial = runtime::DateSerial(y, m, day);
     if (a.size() == 3) {
         const std::string& t = a[2].text;
@@ -246,6 +258,96 @@ void Session::Clock(const std::vector<Token>& a) {
         serial += (h * 3600 + mi * 60 + s) / 86400.0;
     }
     app_.Clock().SetFixed(serial);
+}
+
+namespace {
+
+// "3" or "2:4" for rows, "B" or "B:C" for columns: a span of the kind asked, else nothing.
+std::optional<std::string> SpanOf(const std::string& text, bool rows) {
+    const std::string span = text.find(':') == std::string::npos ? text + ":" + text : text;
+    const size_t colon = span.find(':');
+    if (span.find(':', colon + 1) != std::string::npos) return std::nullopt;
+    for (const std::string& end : {span.substr(0, colon), span.substr(colon + 1)}) {
+        if (end.empty()) return std::nullopt;
+        for (char c : end) {
+            const bool digit = c >= '0' && c <= '9';
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            if (rows ? !digit : !letter) return std::nullopt;
+        }
+    }
+    if (!host::ParseAddress(span)) return std::nullopt;
+    return span;
+}
+
+std::string WidthText(double width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", width);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+void Session::Hide(const std::string& kind, const std::string& span) {
+    if (kind != "rows" && kind != "columns") throw LineError("usage: " + UsageOf("hide"));
+    const bool rows = kind == "rows";
+    auto checked = SpanOf(span, rows);
+    if (!checked)
+        throw LineError("not a span of " + kind + ": " + span + (rows ? " (rows: 3 or 2:4)" : " (columns: B or B:C)"));
+    if (rows) Ref(*checked).EntireRow().SetHidden(true);
+    else Ref(*checked).EntireColumn().SetHidden(true);
+}
+
+void Session::ListColumns(const std::string& span) {
+    auto checked = SpanOf(span, false);
+    if (!checked) throw LineError("not a span of columns: " + span + " (B or B:C)");
+    host::Range columns = Ref(*checked);
+    const host::Rect area = columns.FirstArea();
+    for (int c = area.column1; c <= area.column2; ++c) {
+        host::Range column = app_.ActiveSheet().Columns(c);
+        out_ << host::ColumnLetters(c) << " width=" << WidthText(column.ColumnWidth())
+             << " hidden=" << (column.Hidden() ? "true" : "false") << '\n';
+    }
+}
+
+void Session::PrintWindow() {
+    auto window = app_.ActiveWindow();
+    out_ << "visible=" << window.VisibleRange().Address(false, false)
+         << " scroll=" << host::ColumnLetters(window.ScrollColumn()) << window.ScrollRow()
+         << " freeze=";
+    if (window.FreezePanes())
+        out_ << host::ColumnLetters(window.SplitColumn() + 1) << window.SplitRow() + 1;
+    else
+        out_ << "none";
+    out_ << '\n';
+}
+
+void Session::Follow(const std::string& ref) {
+    host::Range cell = Ref(ref).Cells(1);
+    auto links = cell.Worksheet().Hyperlinks();
+    for (int i = 1; i <= links.Count(); ++i) {
+        auto link = links.Item(i);
+        if (link.Range().Address() != cell.Address()) continue;
+        if (!link.Address().empty()) {
+            // A file or a web page: the console opens nothing outside the workbook.
+            out_ << "link at " << cell.Address(false, false) << " opens "
+                 << ui::JsonQuote(link.Address()) << " outside the workbook\n";
+            return;
+        }
+        const std::string sub = link.SubAddress();
+        auto parsed = host::ParseAddress(sub);
+        if (!parsed) throw LineError("the link at " + cell.Address(false, false) +
+                                     " points at no cell: " + ui::JsonQuote(sub));
+        host::Range target = parsed->sheet ? SheetNamed(*parsed->sheet).Range(sub.substr(sub.rfind('!') + 1))
+                                           : cell.Worksheet().Range(sub);
+        target.Worksheet().Activate();
+        target.Select();
+        PrintSelection();
+        return;
+    }
+    out_ << "no link at " << cell.Address(false, false) << '\n';
 }
 
 }  // namespace console

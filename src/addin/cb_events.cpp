@@ -1,6 +1,7 @@
 #include "addin/cb_events.h"
 
-#include "addin/commands.h"
+#include "addin/module1.h"
+#include "addin/registry.h"
 #include "addin/dispatch.h"
 #include "runtime/error.h"
 
@@ -31,7 +32,7 @@ void cbEvents::xlApp2_SheetSelectionChange(host::Worksheet Sh, host::Range Targe
     if (!kSelectionChangeHandler) return;
     // The highlight never lets an error escape into the host's Select, which may be running
     // in the middle of a tool.
-    runtime::TryStep([&] { kSelectionChangeHandler(Sh, Target); });
+    runtime::TryStep([&] { kSelectionChangeHandler(Module1::Context(), Sh, Target); });
 }
 
 }  // namespace addin

@@ -2,29 +2,28 @@
 
 #include <string>
 
-#include "addin/commands.h"
+#include "addin/module1.h"
 #include "runtime/error.h"
 
 namespace addin {
 
 void DispatchCommand(const host::CommandBarControl& Ctrl, bool& CancelDefault) noexcept {
-    DispatchWith(kCommandTable, Ctrl, CancelDefault);
+    DispatchWith(ToolEntries(), Ctrl, CancelDefault);
 }
 
-void DispatchWith(std::span<const CommandEntry> table, const host::CommandBarControl& Ctrl,
+void DispatchWith(std::span<const ToolEntry> table, const host::CommandBarControl& Ctrl,
                   bool& CancelDefault) noexcept {
     std::string key;
     runtime::TryStep([&] { key = Ctrl.OnAction(); });
     for (const auto& entry : table) {
-        if (key != entry.key) continue;
+        if (!entry.key || key != entry.key) continue;
         runtime::TryStep([&] {
-            if (entry.command) entry.command();
-            else ToolNotAvailableYet(Ctrl.Caption());
+            auto& ctx = Module1::Context();
+            if (entry.command) entry.command(ctx);
+            else ToolNotAvailableYet(ctx, Ctrl.Caption());
         });
         break;
     }
-    if (key == kSharedPendingKey)
-        runtime::TryStep([&] { ToolNotAvailableYet(Ctrl.Caption()); });
     CancelDefault = true;
 }
 

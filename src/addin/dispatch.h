@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "addin/commands.h"
+#include "addin/registry.h"
 #include "host/command_bars.h"
 
 namespace addin {
@@ -13,7 +13,7 @@ namespace addin {
 // is set in every case, so the host never runs its own default action for our buttons.
 void DispatchCommand(const host::CommandBarControl& Ctrl, bool& CancelDefault) noexcept;
 // The same over another table (tests).
-void DispatchWith(std::span<const CommandEntry> table, const host::CommandBarControl& Ctrl,
+void DispatchWith(std::span<const ToolEntry> table, const host::CommandBarControl& Ctrl,
                   bool& CancelDefault) noexcept;
 
 }  // namespace addin

@@ -26,4 +26,14 @@ ui::FormInstances& Forms() {
     return forms;
 }
 
+tool::ToolContext& Context() {
+    // Made afresh whenever the connected application or ui is not the one it was made for.
+    static std::unique_ptr<tool::ToolContext> context;
+    auto& app = App();
+    auto& ui = Ui();
+    if (!context || &context->app != &app || &context->ui != &ui)
+        context = std::make_unique<tool::ToolContext>(app, ui, Forms());
+    return *context;
+}
+
 }  // namespace addin::Module1

@@ -1,11 +1,12 @@
 #pragma once
-// Module1: the state every command shares for the length of one connection, and the doors
-// through which the tools reach the host and the person.
+// Module1: the state every command shares for the length of one connection, and the tool
+// context through which the tools reach the host and the person.
 
 #include <memory>
 #include <vector>
 
 #include "host/application.h"
+#include "tool/context.h"
 #include "ui/forms.h"
 #include "ui/ui.h"
 
@@ -30,6 +31,9 @@ host::Application& App();
 ui::Ui& Ui();
 // The shared dialog instances.
 ui::FormInstances& Forms();
+// The context handed to every command: the connected application and ui, their prompts,
+// the settings and the dialogs. Error 91 while the add-in is not connected.
+tool::ToolContext& Context();
 
 }  // namespace Module1
 }  // namespace addin

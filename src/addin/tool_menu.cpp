@@ -1,11 +1,10 @@
 #include "addin/tool_menu.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
 #include "addin/cb_events.h"
-#include "addin/commands.h"
+#include "addin/registry.h"
 #include "addin/module1.h"
 #include "runtime/error.h"
 
@@ -13,43 +12,7 @@ namespace addin {
 namespace {
 
 using runtime::TryStep;
-constexpr const char* kShared = kSharedPendingKey.data();
-
-constexpr std::array<MenuEntry, 28> kPopup = {{
-    {"工作表目录(con&Tents)", "mulu", 36, false},
-    {"建立文件目录(&Contents)", "mulus", 5, false},
-    {"隔N行插入M行(&Insert)", "InsertRows", 484, false},
-    {"区域定位工具(&Loction)", "Dingweis", 482, false},
-    {"选区背景着色(&BackDrop)", "Beijings", 25, false},
-    {"小写转大写(&Apitalization)", "Da", 2, false},
-    {"大写转小写(&Lowercase)", "Xiao", 2, false},
-    {"批量新建或复制工作表(&NewSheet)", "newshts", 53, false},
-    {"批量加解密(&Password)", "mimas", 225, false},
-    {"删除工资条(&Del)", "delgong", 40, false},
-    {"反向选择(&Opposite)", "fanxiangs", 37, true},
-    {"生成千年日历(&Calendar)", "日历", 221, false},
-    {"更合理的合并居中(&Merge)", "合并同行数据", 300, false},
-    {"可还原的合并居中(&Restore)", "可还原的合并居中", 798, false},
-    {"提取选区唯一值(&Only)", "提取选区重复值", 277, false},
-    {"清除列中重复值(C&lear)", "清除列中重复值", 232, false},
-    {"标示重复值(&Identify)", "标示重复值", 279, false},
-    {"生成百家姓与字母序列(S&pace)", "序列", 263, false},
-    {"_______________分割线____________________", nullptr, 0, false},
-    {"根据工资计算钞票面额张数(&Money)", kShared, 17, true},
-    {"批量导入图片(&JpgToCell)", kShared, 266, false},
-    {"工作簿折分(&WorkbookUnuo)", kShared, 264, false},
-    {"工作表折分(&SheetUndo)", kShared, 142, false},
-    {"合并工作簿(表)(&Merge)", kShared, 418, false},
-    {"生成工资条(&Wages)", kShared, 38, false},
-    {"控制某列不能重复(&Onlys)", kShared, 288, false},
-    {"删除空白行(S&pace)", kShared, 732, false},
-    {"关于本工具(&About)", "frmAbouts", 48, true},
-}};
-
-constexpr MenuEntry kCell = {"返回首页(&Return)", "返回首页", 444, false};
-constexpr const char* kFirstTooltip = "建立工作表目录";
-
-void AddEntry(const host::CommandBarControls& menu, const MenuEntry& entry, bool first) {
+void AddEntry(const host::CommandBarControls& menu, const ToolEntry& entry) {
     std::optional<host::CommandBarControl> button;
     TryStep([&] { button = menu.Add(host::msoControlButton, 1, std::nullopt, std::nullopt, true); });
     // Each property is its own step: one that fails leaves the others set.
@@ -59,7 +22,7 @@ void AddEntry(const host::CommandBarControls& menu, const MenuEntry& entry, bool
         TryStep([&] { button.value().SetOnAction(entry.key); });
         TryStep([&] { button.value().SetFaceId(entry.faceId); });
     }
-    if (first) TryStep([&] { button.value().SetTooltipText(kFirstTooltip); });
+    if (entry.tooltip) TryStep([&] { button.value().SetTooltipText(entry.tooltip); });
     if (entry.beginGroup) TryStep([&] { button.value().SetBeginGroup(true); });
     if (!entry.key) return;
     TryStep([&] {
@@ -70,9 +33,6 @@ void AddEntry(const host::CommandBarControls& menu, const MenuEntry& entry, bool
 }
 
 }  // namespace
-
-std::span<const MenuEntry> PopupEntries() { return kPopup; }
-const MenuEntry& CellMenuEntry() { return kCell; }
 
 void BuildToolMenu() noexcept {
     RemoveToolMenu();
@@ -91,9 +51,9 @@ void BuildToolMenu() noexcept {
     std::optional<host::CommandBarControls> cellControls;
     TryStep([&] { cellControls = bars().Item("cell").Controls(); });
 
-    for (size_t i = 0; i < kPopup.size(); ++i) {
-        if (popupControls) AddEntry(*popupControls, kPopup[i], i == 0);
-        if (i == 10 && cellControls) AddEntry(*cellControls, kCell, false);
+    for (const auto& entry : ToolEntries()) {
+        const auto& controls = entry.place == MenuPlace::Popup ? popupControls : cellControls;
+        if (controls) AddEntry(*controls, entry);
     }
 }
 
@@ -111,9 +71,12 @@ void RemoveToolMenu() noexcept {
     TryStep([] {
         // Our entry on the cell menu goes too, so that connecting again adds no second one.
         auto controls = Module1::App().CommandBars().Item("cell").Controls();
-        for (const auto& c : controls.All())
-            if (c.Caption() == kCell.caption && c.OnAction() == kCell.key)
-                TryStep([&] { c.Delete(); });
+        for (const auto& entry : ToolEntries()) {
+            if (entry.place != MenuPlace::CellMenu) continue;
+            for (const auto& c : controls.All())
+                if (c.Caption() == entry.caption && c.OnAction() == entry.key)
+                    TryStep([&] { c.Delete(); });
+        }
     });
     Module1::ButtonSinks.clear();
     Module1::WorkingSink.reset();

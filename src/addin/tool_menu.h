@@ -1,21 +1,8 @@
 #pragma once
-// The tool menu: the popup "Zestra2.0(&B)" on the worksheet menu bar and the entry
+// The tool menu, made from the registration table: the popup "Zestra2.0(&B)" on the worksheet menu bar and the entry
 // "返回首页(&Return)" on the cell shortcut menu, with one sink per entry that has a key.
 
-#include <span>
-
 namespace addin {
-
-struct MenuEntry {
-    const char* caption;
-    const char* key;  // nullptr: the divider, which has no key, icon or sink
-    int faceId;
-    bool beginGroup;
-};
-
-// The popup's 28 entries in menu order, and the cell-menu entry (built right after entry 11).
-std::span<const MenuEntry> PopupEntries();
-const MenuEntry& CellMenuEntry();
 
 inline constexpr const char* kPopupCaption = "Zestra2.0(&B)";
 inline constexpr const char* kPopupTag = "AAAA";

@@ -23,6 +23,7 @@ struct ControlData {
     std::string caption, tag, onAction, tooltip, parameter;
     bool beginGroup = false;
     bool visible = true;
+    bool enabled = true;
     int style = msoButtonAutomatic;
     int faceId = 0;
     std::vector<std::shared_ptr<ControlData>> children;  // a popup's controls
@@ -111,6 +112,8 @@ bool CommandBarControl::BeginGroup() const { return Data()->beginGroup; }
 void CommandBarControl::SetBeginGroup(bool v) const { Data()->beginGroup = v; }
 bool CommandBarControl::Visible() const { return Data()->visible; }
 void CommandBarControl::SetVisible(bool v) const { Data()->visible = v; }
+bool CommandBarControl::Enabled() const { return Data()->enabled; }
+void CommandBarControl::SetEnabled(bool e) const { Data()->enabled = e; }
 bool CommandBarControl::Temporary() const { return Data()->temporary; }
 
 int CommandBarControl::Style() const {
@@ -146,7 +149,7 @@ void CommandBarControl::Delete() const {
 
 void CommandBarControl::Execute() const {
     auto d = Data();
-    if (d->type != msoControlButton) return;  // a popup only opens
+    if (d->type != msoControlButton || !d->enabled) return;  // a popup only opens
     bool cancelDefault = false;
     d->click.Raise(CommandBarControl(d), cancelDefault);
     if (cancelDefault || d->onAction.empty()) return;

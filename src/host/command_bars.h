@@ -45,6 +45,9 @@ public:
     void SetBeginGroup(bool begin) const;
     bool Visible() const;
     void SetVisible(bool visible) const;
+    // A disabled control shows greyed and its click does nothing.
+    bool Enabled() const;
+    void SetEnabled(bool enabled) const;
     bool Temporary() const;
     // Buttons only (error 438 on a popup).
     int Style() const;

@@ -56,6 +56,16 @@ void Window::SetFreezePanes(bool freeze) const {
     v.freezeColumn = freeze ? v.activeColumn : 1;
 }
 
+int Window::SplitRow() const {
+    const SheetView& v = ActiveSheetOf(*book_).view;
+    return v.freezePanes ? v.freezeRow - 1 : 0;
+}
+
+int Window::SplitColumn() const {
+    const SheetView& v = ActiveSheetOf(*book_).view;
+    return v.freezePanes ? v.freezeColumn - 1 : 0;
+}
+
 void Window::SetVisibleSize(int rows, int columns) const {
     if (rows < 1 || columns < 1) runtime::Raise(runtime::err::Application);
     book_->window.visibleRows = rows;

@@ -22,6 +22,9 @@ public:
     bool FreezePanes() const;
     // Freezes the rows above and the columns left of the active cell.
     void SetFreezePanes(bool freeze) const;
+    // The rows above and the columns left of the frozen panes; 0 when nothing is frozen.
+    int SplitRow() const;
+    int SplitColumn() const;
     // The window's size in rows and columns, as a front end or a test sets it.
     void SetVisibleSize(int rows, int columns) const;
     int VisibleRows() const;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "addin/module1.h"
+#include "tool/context.h"
 #include "host/application.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
@@ -56,7 +56,26 @@ void ListSheets(host::Application& app) {
     }
 }
 
-void Build(host::Application& app) {
+// The existing directory sheet is protected: its listing cannot be written.
+bool DirectoryIsProtected(host::Application& app) {
+    bool locked = false;
+    TryStep([&] {
+        if (DirectoryExists(app))
+            locked = app.ActiveWorkbook().Sheets().Item(kDirectorySheetName).ProtectContents();
+    });
+    return locked;
+}
+
+void Build(tool::ToolContext& ctx) {
+    host::Application& app = ctx.app;
+    // Moving and selecting a directory that then could not be rewritten would leave a stale
+    // listing that looks current: say so instead, and change nothing.
+    if (DirectoryIsProtected(app)) {
+        TryStep([&] {
+            ctx.prompts.MsgBox(kProtectedDirectoryMessage, ui::vbExclamation, tool::kMessageTitle);
+        });
+        return;
+    }
     TryStep([&] {
         app.CommandBars().Item("Worksheet Menu Bar").Controls().Item(kOldPopupCaption).Delete();
     });
@@ -101,12 +120,10 @@ void Build(host::Application& app) {
 
 }  // namespace
 
-void BuildSheetDirectory() {
-    if (host::Application* app = addin::Module1::HostApplication) Build(*app);
-}
+void BuildSheetDirectory(tool::ToolContext& ctx) { Build(ctx); }
 
-void ReturnToFirstSheet() {
-    TryStep([] { addin::Module1::App().ActiveWorkbook().Sheets().Item(1).Activate(); });
+void ReturnToFirstSheet(tool::ToolContext& ctx) {
+    TryStep([&] { ctx.app.ActiveWorkbook().Sheets().Item(1).Activate(); });
 }
 
 }  // namespace navigation

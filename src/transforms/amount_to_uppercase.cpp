@@ -1,8 +1,7 @@
 #include <optional>
 #include <string>
 
-#include "addin/module1.h"
-#include "addin/prompts.h"
+#include "tool/context.h"
 #include "host/application.h"
 #include "host/worksheet_function.h"
 #include "runtime/numeric.h"
@@ -50,21 +49,30 @@ std::optional<std::string> WrittenAmount(const host::Application& app, double va
 void AmountToUppercase(host::Application& app, ui::Ui& ui) {
     const host::Range selection = app.Selection();
     if (!IsAmount(selection.Cells(1).Value())) {
-        ui.MsgBox(kRefusal, ui::vbInformation, addin::kMessageTitle);
+        ui.MsgBox(kRefusal, ui::vbInformation, tool::kMessageTitle);
         return;
     }
+    // Amounts beyond the 15 significant digits a cell holds stay as they are; the closing
+    // message says how many and where the first one is, so nobody takes them for converted.
+    long long tooLong = 0;
+    std::string firstTooLong;
     for (host::Range cell : selection) {
         const runtime::Variant value = cell.Value();
         if (!IsAmount(value)) continue;
-        if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value)))
+        if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value))) {
             cell.SetValue(std::move(*written));
+        } else if (++tooLong == 1) {
+            firstTooLong = cell.Address();
+        }
     }
     selection.EntireColumn().AutoFit();
-    ui.MsgBox(ClosingMessage(), ui::vbInformation, addin::kMessageTitle);
+    std::string message = ClosingMessage();
+    if (tooLong > 0)
+        message += "\n另有 " + std::to_string(tooLong) + " 个单元格超过15位有效数字，未转换（第一个：" +
+                   firstTooLong + "）。";
+    ui.MsgBox(message, ui::vbInformation, tool::kMessageTitle);
 }
 
-void AmountToUppercase() {
-    AmountToUppercase(addin::Module1::App(), addin::Module1::Ui());
-}
+void AmountToUppercase(tool::ToolContext& ctx) { AmountToUppercase(ctx.app, ctx.ui); }
 
 }  // namespace transforms

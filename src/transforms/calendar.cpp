@@ -1,14 +1,14 @@
 #include "transforms/calendar.h"
 
+#include <optional>
 #include <string>
 
-#include "addin/module1.h"
-#include "addin/prompts.h"
 #include "host/application.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 #include "runtime/error.h"
 #include "runtime/variant.h"
+#include "tool/context.h"
 #include "ui/ui.h"
 
 namespace transforms {
@@ -37,14 +37,43 @@ runtime::Variant WeekdayNames() {
     return runtime::Variant(std::move(names));
 }
 
-void WriteCalendar(host::Application& app) {
-    host::Range t = app.ActiveCell();
+enum class Check { Fits, Refused, Declined };
+
+// Everything the host would refuse halfway is refused here, before the first write: a
+// protected sheet, a block past the last row or column, merged cells or another array in its
+// way. A block that holds something is overwritten only when the person says so. A calendar
+// standing on the same cell (its merged title, its array grid) may be written over.
+Check CheckBlock(tool::ToolContext& ctx, const host::Range& t) {
+    if (t.Row() + 7 > host::kMaxRows || t.Column() + 6 > host::kMaxColumns) return Check::Refused;
+    const host::Worksheet sheet = t.Worksheet();
+    if (sheet.ProtectContents()) return Check::Refused;
+    const host::Range block = t.Resize(8, 7);
+    const std::string title = t.Resize(1, 7).Address();
+    const std::string grid = t.Offset(2, 0).Resize(6, 7).Address();
+    bool holdsData = false;
+    for (const host::Range& cell : block) {
+        if (cell.MergeCells() && cell.MergeArea().Address() != title) return Check::Refused;
+        if (cell.HasArray() && cell.CurrentArray().Address() != grid) return Check::Refused;
+        holdsData = holdsData || cell.HasFormula() || !cell.Value().IsEmpty();
+    }
+    if (!holdsData) return Check::Fits;
+    const int answer = ctx.prompts.MsgBox(block.Address() + " 中已有数据，是否覆盖？",
+                                          ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                          tool::kMessageTitle);
+    return answer == ui::vbYes ? Check::Fits : Check::Declined;
+}
+
+// False when the person cancelled the host's warning that merging discards values: then
+// nothing has been written.
+bool WriteCalendar(host::Range t, double today) {
     const std::string a = t.Address(false, false);
 
-    t.SetValue(runtime::FormatDate(app.Clock().Today(), kCalendarTitlePattern));
-
+    // The title is merged first, so that a Cancel of the host's merge warning leaves the
+    // block as it was; the merged title then takes the date as the calendar always wrote it.
     host::Range title = t.Resize(1, 7);
     title.Merge();
+    if (!title.MergeCells()) return false;
+    t.SetValue(runtime::FormatDate(today, kCalendarTitlePattern));
     title.SetHorizontalAlignment(host::xlCenter);
     title.Interior().SetColorIndex(kBlack);
     title.Font().SetColorIndex(kWhite);
@@ -68,19 +97,32 @@ void WriteCalendar(host::Application& app) {
     host::Range block = t.Resize(8, 7);
     block.Borders().SetLineStyle(host::xlContinuous);
     block.EntireColumn().AutoFit();
+    return true;
 }
 
 }  // namespace
 
-void BuildCalendar() {
-    host::Application& app = addin::Module1::App();
-    ScreenUpdatingOff screen(app);
-    try {
-        WriteCalendar(app);
-    } catch (const runtime::Error&) {
-        // What was written stays, and the person sees it behind the message.
+void BuildCalendar(tool::ToolContext& ctx) {
+    host::Application& app = ctx.app;
+    auto fail = [&](ScreenUpdatingOff& screen) {
         screen.Restore();
-        addin::MsgBox(std::string(kCalendarFailure), ui::vbOKOnly, addin::kMessageTitle);
+        ctx.prompts.MsgBox(std::string(kCalendarFailure), ui::vbOKOnly, tool::kMessageTitle);
+    };
+    std::optional<host::Range> t;
+    Check check = Check::Refused;
+    try {
+        t = app.ActiveCell();
+        check = CheckBlock(ctx, *t);
+    } catch (const runtime::Error&) {
+    }
+    if (check == Check::Declined) return;
+    ScreenUpdatingOff screen(app);
+    if (check == Check::Refused) return fail(screen);
+    try {
+        WriteCalendar(*t, app.Clock().Today());
+    } catch (const runtime::Error&) {
+        // Not foreseen by the check: what was written stays behind the message.
+        fail(screen);
     }
 }
 

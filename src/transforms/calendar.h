@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace tool {
+struct ToolContext;
+}
+
 namespace transforms {
 
 // The grid's formula before it is pointed at the title cell: y and m stand for the year and
@@ -17,9 +21,10 @@ inline constexpr std::string_view kCalendarTemplate =
 inline constexpr std::string_view kCalendarTitlePattern = "yyyy年m月d日";
 inline constexpr std::string_view kCalendarFailure = "当前区域无法写入数据！";
 
-// The menu command: today's calendar at the active cell. A block the host refuses (a
-// protected sheet, the edge of the grid, merged cells or another array in the way) ends it
-// with kCalendarFailure; what was written until then stays.
-void BuildCalendar();
+// The menu command: today's calendar at the active cell. A block the host would refuse (a
+// protected sheet, the edge of the grid, merged cells or another array in the way) is refused
+// with kCalendarFailure before anything is written; a block holding data is written over only
+// after the person says yes.
+void BuildCalendar(tool::ToolContext& ctx);
 
 }  // namespace transforms

@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "addin/module1.h"
+#include "tool/context.h"
 #include "host/application.h"
 #include "transforms/amount_commands.h"
 #include "transforms/amount_expression.h"
+#include "transforms/amount_grammar.h"
 
 namespace transforms {
 
@@ -28,6 +29,9 @@ double ToCellPrecision(double x) {
 // The number an amount text stands for, or nothing when it gives none.
 std::optional<double> AmountOf(host::Application& app, const std::string& text,
                                AmountExpression::Sign& sign) {
+    // Only a well-formed amount is rewritten: the rewriting alone would make a number of
+    // 伍仟仟元整 or 壹壹元, and ends the run with error 6 on a text too long for its counters.
+    if (!IsWellFormedAmount(text)) return std::nullopt;
     const AmountExpression amount = ExpressionFromUppercase(text);
     sign = amount.sign;
     if (amount.sign == AmountExpression::Sign::None || !amount.endsInUnit ||
@@ -54,6 +58,6 @@ void UppercaseToAmount(host::Application& app) {
     selection.EntireColumn().AutoFit();
 }
 
-void UppercaseToAmount() { UppercaseToAmount(addin::Module1::App()); }
+void UppercaseToAmount(tool::ToolContext& ctx) { UppercaseToAmount(ctx.app); }
 
 }  // namespace transforms

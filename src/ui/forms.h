@@ -10,6 +10,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui/ui.h"
@@ -335,12 +336,13 @@ public:
     explicit FormInstances(Ui* ui = nullptr) : ui_(ui) {}
     void SetUi(Ui* ui) noexcept { ui_ = ui; }
 
-    template <class F>
-    std::shared_ptr<F> Get() {
+    // The live instance, or a new one made from `args` (used only when one is made).
+    template <class F, class... Args>
+    std::shared_ptr<F> Get(Args&&... args) {
         auto key = std::type_index(typeid(F));
         if (auto it = forms_.find(key); it != forms_.end() && !it->second->IsUnloaded())
             return std::static_pointer_cast<F>(it->second);
-        auto form = std::make_shared<F>();
+        auto form = std::make_shared<F>(std::forward<Args>(args)...);
         form->AttachUi(ui_);
         form->OnUnloaded([this, key, raw = form.get()] {
             if (auto it = forms_.find(key); it != forms_.end() && it->second.get() == raw)

@@ -19,6 +19,13 @@ Answer Answer::FromWord(const std::string& word) {
     return {Kind::Text, word};
 }
 
+std::optional<Answer> Answer::ParseWord(const std::string& word) {
+    Answer a = FromWord(word);
+    if (a.kind == Kind::Text) return std::nullopt;
+    if ((a.kind == Kind::Range || a.kind == Kind::Folder) && a.text.empty()) return std::nullopt;
+    return a;
+}
+
 std::string Answer::Describe() const {
     switch (kind) {
         case Kind::Ok: return "ok";
@@ -44,14 +51,14 @@ void ScriptedUi::Fault(std::string message) {
     if (!fault_) fault_ = std::move(message);
 }
 
-std::optional<Answer> ScriptedUi::Next(const std::string& line) {
+std::optional<Answer> ScriptedUi::Next(const std::string& line, const std::string& choices) {
     if (!answers_.empty()) {
         Answer a = std::move(answers_.front());
         answers_.pop_front();
         return a;
     }
     if (asker_) {
-        if (auto typed = asker_(line); typed && !typed->empty()) {
+        if (auto typed = asker_(line + " [" + choices + "]"); typed && !typed->empty()) {
             // A live answer is written the way a script writes one.
             size_t pos = 0;
             if ((*typed)[0] == '"')
@@ -112,7 +119,9 @@ int ScriptedUi::MsgBox(const std::string& prompt, int buttons, const std::string
         return vbOK;
     }
     size_t def = std::min(choices.size() - 1, size_t((buttons >> 8) & 3));
-    auto a = Next(line);
+    std::string offered;
+    for (auto c : choices) offered += (offered.empty() ? "" : "/") + Word(c);
+    auto a = Next(line, offered);
     Answer::Kind k = choices[def];
     if (a) {
         if (std::find(choices.begin(), choices.end(), a->kind) == choices.end()) {
@@ -130,7 +139,7 @@ std::optional<std::string> ScriptedUi::Prompt(const std::string& title, const st
                                               const std::string& defaultText, bool rangeAllowed,
                                               bool masked) {
     std::string line = PromptLine(title, prompt, defaultText);
-    auto a = Next(line);
+    auto a = Next(line, std::string("\"text\"/ok/cancel") + (rangeAllowed ? "/range:REF" : ""));
     std::optional<std::string> result = defaultText;
     if (a) {
         switch (a->kind) {
@@ -172,7 +181,7 @@ std::optional<std::string> ScriptedUi::PasswordBox(const std::string& prompt,
 
 std::optional<std::string> ScriptedUi::PickFolder(const std::string& title) {
     std::string line = PromptLine(title, "", "");
-    auto a = Next(line);
+    auto a = Next(line, "folder:PATH/cancel");
     std::optional<std::string> result;
     if (a) {
         if (a->kind == Answer::Kind::Folder) result = a->text;

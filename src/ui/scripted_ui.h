@@ -23,6 +23,8 @@ struct Answer {
 
     // "ok", "cancel", "yes", "no", "range:A1:B2", "folder:/tmp"; any other word is a text.
     static Answer FromWord(const std::string& word);
+    // The same, but only for the listed words: any other word is no answer.
+    static std::optional<Answer> ParseWord(const std::string& word);
     static Answer Typed(std::string text) { return {Kind::Text, std::move(text)}; }
     std::string Describe() const;
 };
@@ -62,7 +64,8 @@ public:
 
 private:
     // The next answer: queued, asked live, or nothing (take the default).
-    std::optional<Answer> Next(const std::string& line);
+    // `choices` tells the person asked live what the box or prompt takes.
+    std::optional<Answer> Next(const std::string& line, const std::string& choices);
     void Fault(std::string message);
     // Prints the prompt line with its answer; `masked` hides a password.
     std::optional<std::string> Prompt(const std::string& title, const std::string& prompt,

@@ -1,6 +1,6 @@
 #include "addin_fixture.h"
 
-#include "addin/commands.h"
+#include "addin/registry.h"
 #include "addin/tool_menu.h"
 
 namespace addin::testing {

@@ -65,16 +65,17 @@ TEST_F(DispatchTest, AClickAfterDisconnectionReachesNoSink) {
     EXPECT_EQ(ui.OpenForms().size(), 0u);
 }
 
-void WritesThenFails() {
-    auto& app = Module1::App();
+void WritesThenFails(tool::ToolContext& ctx) {
+    auto& app = ctx.app;
     app.Range("A1").SetValue(1);
     runtime::Raise(1004);
 }
 int ran = 0;
-void CountsRuns() { ++ran; }
+void CountsRuns(tool::ToolContext&) { ++ran; }
 
 TEST_F(DispatchTest, ACommandFailingHalfWayKeepsItsChangesAndTheNextClickWorks) {
-    const CommandEntry table[] = {{"fails", WritesThenFails}, {"counts", CountsRuns}};
+    const ToolEntry table[] = {{"Fails", "fails", 0, false, nullptr, WritesThenFails},
+                               {"Counts", "counts", 0, false, nullptr, CountsRuns}};
     auto b = CellMenu().Controls().Add();
     b.SetOnAction("fails");
     bool cancel = false;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../host/fixture.h"
-#include "addin/module1.h"
+#include "../tool/tool_fixture.h"
+#include "../tool/workbook_snapshot.h"
 #include "host/address.h"
 #include "host/application.h"
 #include "host/model.h"
@@ -17,23 +17,14 @@
 
 namespace {
 
-using host::testing::HostTest;
-using navigation::BuildSheetDirectory;
 using navigation::kDirectorySheetName;
-using navigation::ReturnToFirstSheet;
 using host::testing::ErrorOf;
 using runtime::Variant;
 
-// The add-in connected to the fixture's host for the length of one test.
-class Connected {
-public:
-    explicit Connected(host::Application& app) { addin::Module1::HostApplication = &app; }
-    ~Connected() { addin::Module1::HostApplication = nullptr; }
-};
-
-class SheetDirectoryTest : public HostTest {
+class SheetDirectoryTest : public tool::testing::ToolTest {
 protected:
-    Connected connected_{app};
+    void BuildSheetDirectory() { navigation::BuildSheetDirectory(ctx); }
+    void ReturnToFirstSheet() { navigation::ReturnToFirstSheet(ctx); }
 
     std::vector<std::string> SheetNames() {
         std::vector<std::string> names;
@@ -208,25 +199,30 @@ TEST_F(SheetDirectoryTest, RemovesTheOldPopupAndKeepsTheCurrentOne) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"1 Sheet1"}));
 }
 
-// A step that fails is skipped; the ones after it still run and the screen comes back on.
-TEST_F(SheetDirectoryTest, FailingStepsAreSkippedAndScreenUpdatingComesBack) {
-    AddSheetsAfterLast({kDirectorySheetName});
+// A protected directory cannot be rewritten: one message, and the workbook as it was.
+TEST_F(SheetDirectoryTest, AProtectedDirectoryIsReportedAndNothingChanges) {
+    AddSheetsAfterLast({kDirectorySheetName, "New"});
     Directory().Range("E2").SetValue("old");
     Directory().Protect("pw");
+    const auto before = tool::testing::Snapshot(app);
 
     BuildSheetDirectory();
 
-    EXPECT_EQ(SheetNames().front(), kDirectorySheetName);
-    EXPECT_EQ(app.ActiveSheet().Name(), kDirectorySheetName);
-    EXPECT_EQ(At("E2"), Variant("old"));  // the protected cells could not be changed
+    EXPECT_EQ(TakeTranscript(),
+              "msgbox flags=48 title=\"Zestra2.0\" text=\"工作表目录受保护，目录未能更新。\"\n");
+    EXPECT_EQ(tool::testing::Snapshot(app), before);
     EXPECT_TRUE(app.ScreenUpdating());
 }
 
 TEST(SheetDirectoryWithoutWorkbook, BothCommandsDoNothingVisible) {
     host::Application app;
-    Connected connected(app);
-    BuildSheetDirectory();
-    ReturnToFirstSheet();
+    std::ostringstream transcript;
+    ui::ScriptedUi ui(transcript);
+    ui::FormInstances forms(&ui);
+    tool::ToolContext ctx(app, ui, forms);
+    navigation::BuildSheetDirectory(ctx);
+    navigation::ReturnToFirstSheet(ctx);
+    EXPECT_EQ(transcript.str(), "");
     EXPECT_EQ(app.Workbooks().Count(), 0);
     EXPECT_TRUE(app.ScreenUpdating());
 }

@@ -1,5 +1,6 @@
 # The perpetual calendar: February 2026 at B2, the month following a date typed into the
-# title, and a block that runs past the right edge of the sheet.
+# title, and a block that runs past the right edge of the sheet, which is refused before
+# anything is written.
 clock 2026-02-05
 select B2
 click 日历

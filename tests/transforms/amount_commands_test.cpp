@@ -77,8 +77,14 @@ TEST_F(AmountCommandsTest, WritesAmountsInUppercase) {
 }
 
 TEST_F(AmountCommandsTest, LeavesAmountsBeyondFifteenDigitsUnchanged) {
-    Column({Variant(1), Variant(12345678901234.56), Variant(1e16), Variant(123456789012345.0)});
-    ToUppercase("A1:A4");
+    Column({Variant(1), Variant(12345678901234.56), Variant(1e16), Variant(123456789012345.0),
+            Variant(-12345678901234.56)});
+    const std::string transcript = ToUppercase("A1:A5");
+    // The closing message counts what was left and names the first such cell.
+    EXPECT_NE(transcript.find("\\n另有 3 个单元格超过15位有效数字，未转换（第一个：$A$2）。\"\n"),
+              std::string::npos)
+        << transcript;
+    EXPECT_EQ(At(5), Variant(-12345678901234.56));
     EXPECT_EQ(At(2), Variant(12345678901234.56));
     EXPECT_EQ(At(3), Variant(1e16));
     EXPECT_EQ(At(4), Variant("壹佰贰拾叁万肆仟伍佰陆拾柒亿捌仟玖佰零壹万贰仟叁佰肆拾伍元整"));
@@ -205,17 +211,36 @@ TEST_F(AmountCommandsTest, FitsTheColumnsOfTheSelection) {
     EXPECT_DOUBLE_EQ(R("F1").ColumnWidth(), 4.63);  // 1000
 }
 
-// A text too long for the 8-bit positions of the rewriting ends the run at its cell.
-TEST_F(AmountCommandsTest, ATextBeyondTheLimitsEndsTheRun) {
+// A text too long for the 8-bit positions of the rewriting is no amount: it stays, and the
+// run goes on to the later cells and the column fit.
+TEST_F(AmountCommandsTest, ATextBeyondTheLimitsStaysAndTheRunGoesOn) {
     std::string tooLong;
     for (int i = 0; i < 254; ++i) tooLong += "壹";
-    Column({Variant("壹元"), Variant(tooLong), Variant("贰元")});
-    R("A1:A3").Select();
-    EXPECT_EQ(runtime::ErrorOf([&] { UppercaseToAmount(app); }), 6);
+    Column({Variant("壹元"), Variant(tooLong), Variant("贰元"), Variant(tooLong + "元")});
+    R("A1:A4").Select();
+    UppercaseToAmount(app);
     EXPECT_EQ(At(1), Variant(1));
     EXPECT_EQ(At(2), Variant(tooLong));
-    EXPECT_EQ(At(3), Variant("贰元"));
-    EXPECT_DOUBLE_EQ(R("A1").ColumnWidth(), kStandardWidth);  // the run ended: no fit
+    EXPECT_EQ(At(3), Variant(2));
+    EXPECT_EQ(At(4), Variant(tooLong + "元"));
+    EXPECT_GT(R("A1").ColumnWidth(), kStandardWidth);  // fitted to the long texts
+}
+
+// Malformed texts stay texts; the well-formed ones around them convert.
+TEST_F(AmountCommandsTest, MalformedAmountsStayAsTheyAre) {
+    std::string nines;
+    for (int i = 0; i < 20; ++i) nines += "玖";
+    const std::vector<std::string> malformed = {"伍仟仟元整", "壹壹元", "壹拾拾元", "伍万万元",
+                                                "叁元伍拾角", nines + "元", "壹拾零元", "元"};
+    std::vector<Variant> column;
+    for (const auto& t : malformed) column.emplace_back(t);
+    column.emplace_back("贰拾万零伍元");
+    Column(column);
+    R("A1:A" + std::to_string(column.size())).Select();
+    UppercaseToAmount(app);
+    for (size_t i = 0; i < malformed.size(); ++i)
+        EXPECT_EQ(At(int(i) + 1), Variant(malformed[i])) << malformed[i];
+    EXPECT_EQ(At(int(column.size())), Variant(200005));
 }
 
 // Every written amount reads back as the amount rounded to the fen.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../addin/addin_fixture.h"
+#include "../tool/workbook_snapshot.h"
 #include "host/application.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
@@ -165,43 +166,91 @@ TEST_F(CalendarTest, BlockFitsAgainstTheLastRowAndColumn) {
     EXPECT_NE(formula.find("DATE(YEAR(IP65529),MONTH(IP65529),1)"), std::string::npos);
 }
 
-TEST_F(CalendarTest, RightEdgeWritesTheDateThenStopsWithTheMessage) {
-    Run("IQ5", DateSerial(2026, 2, 5));
-    EXPECT_EQ(R("IQ5").Text(), "2026年2月5日");
-    EXPECT_FALSE(R("IQ5").MergeCells());
-    EXPECT_TRUE(R("IQ6").Value().IsEmpty());
-    EXPECT_EQ(TakeTranscript(), kFailureLine);
-    EXPECT_TRUE(app.ScreenUpdating());
-}
-
-// Every other block the host refuses ends the same way: what was written stays, the message
-// is shown with OK only, and screen updating is back on.
-TEST_F(CalendarTest, BlocksThatCannotBeWritten) {
+// Every block the host would refuse is refused before the first write: the workbook is as it
+// was, the message is shown with OK only, and screen updating is back on.
+TEST_F(CalendarTest, BlocksThatCannotBeWrittenChangeNothing) {
     struct Case {
         const char* what;
         std::function<void(host::Application&)> prepare;
         const char* at;
-        bool titleWritten, weekdaysWritten;
     };
     const Case cases[] = {
-        {"a protected sheet", [](host::Application& a) { a.ActiveSheet().Protect(); }, "B2", false, false},
-        {"too close to the bottom", [](host::Application&) {}, "C65531", true, true},
-        {"the grid over merged cells",
-         [](host::Application& a) { a.Range("D6:E7").Merge(); }, "B2", true, true},
+        {"a protected sheet", [](host::Application& a) { a.ActiveSheet().Protect(); }, "B2"},
+        {"too close to the right edge", [](host::Application&) {}, "IQ5"},
+        {"too close to the bottom", [](host::Application&) {}, "C65531"},
+        {"the grid over merged cells", [](host::Application& a) { a.Range("D6:E7").Merge(); }, "B2"},
+        {"the title over a wider merge", [](host::Application& a) { a.Range("A2:C2").Merge(); }, "B2"},
         {"the grid over part of another array",
-         [](host::Application& a) { a.Range("G8:J9").SetFormulaArray("={1,2,3,4}"); }, "B2", true, true},
+         [](host::Application& a) { a.Range("G8:J9").SetFormulaArray("={1,2,3,4}"); }, "B2"},
+        {"one row below a calendar, over its array",
+         [this](host::Application&) { Run("B2", DateSerial(2026, 2, 5)); TakeTranscript(); }, "B3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app.Workbooks().Add();
         c.prepare(app);
+        R(c.at).Select();
+        const auto before = tool::testing::Snapshot(app);
         Run(c.at, DateSerial(2026, 2, 5));
-        host::Range t = R(c.at);
-        EXPECT_EQ(t.Text(), c.titleWritten ? "2026年2月5日" : "");
-        EXPECT_EQ(t.Offset(1, 0).Text(), c.weekdaysWritten ? "Sun" : "");
         EXPECT_EQ(TakeTranscript(), kFailureLine);
+        EXPECT_EQ(tool::testing::Snapshot(app), before);
         EXPECT_TRUE(app.ScreenUpdating());
     }
+}
+
+constexpr const char* kOverwriteQuestion =
+    "msgbox flags=292 title=\"Zestra2.0\" text=\"$B$2:$H$9 中已有数据，是否覆盖？\"";
+
+// A block that holds data is written over only when the person says so; No, or Cancel of the
+// host's warning that the merge discards values, leaves everything as it was.
+TEST_F(CalendarTest, DataInTheBlockIsOverwrittenOnlyWithYes) {
+    struct Case {
+        const char* what;
+        std::vector<ui::Answer> answers;
+        bool written;
+        std::string transcript;
+    };
+    const std::string mergeWarning =
+        "msgbox flags=49 title=\"\" text=\"The selection contains multiple data values. Merging into "
+        "one cell will keep the upper-left most data only.\"";
+    const Case cases[] = {
+        {"no", {ui::Answer::FromWord("no")}, false, std::string(kOverwriteQuestion) + " -> no\n"},
+        {"yes, then cancel of the merge warning", {ui::Answer::FromWord("yes"), ui::Answer::FromWord("cancel")}, false,
+         std::string(kOverwriteQuestion) + " -> yes\n" + mergeWarning + " -> cancel\n"},
+        {"yes, then ok", {ui::Answer::FromWord("yes"), ui::Answer::FromWord("ok")}, true,
+         std::string(kOverwriteQuestion) + " -> yes\n" + mergeWarning + " -> ok\n"},
+    };
+    // The host's warnings reach the person through the ui, as under the console.
+    app.SetAlertHandler([this](const std::string& message) {
+        return ui.MsgBox(message, ui::vbOKCancel + ui::vbExclamation, "") == ui::vbOK;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.Workbooks().Add();
+        R("B2:H2").SetValue("old");
+        R("C5").SetValue(7);
+        R("B2").Select();
+        const auto before = tool::testing::Snapshot(app);
+        for (const auto& answer : c.answers) ui.Queue(answer);
+        Run("B2", DateSerial(2026, 2, 5));
+        EXPECT_EQ(TakeTranscript(), c.transcript);
+        if (c.written) {
+            EXPECT_EQ(R("B2").Text(), "2026年2月5日");
+            EXPECT_TRUE(R("B2:H2").MergeCells());
+            EXPECT_EQ(Grid("B2")[0], "1 2 3 4 5 6 7");
+        } else {
+            EXPECT_EQ(tool::testing::Snapshot(app), before);
+        }
+    }
+}
+
+TEST_F(CalendarTest, ACalendarRunAgainOnItsOwnCellIsRefreshedAfterTheQuestion) {
+    Run("B2", DateSerial(2026, 2, 5));
+    ui.Queue(ui::Answer::FromWord("yes"));
+    Run("B2", DateSerial(2026, 3, 9));
+    EXPECT_EQ(TakeTranscript(), std::string(kOverwriteQuestion) + " -> yes\n");
+    EXPECT_EQ(R("B2").Text(), "2026年3月9日");
+    EXPECT_EQ(Grid("B2")[0], "1 2 3 4 5 6 7");
 }
 
 }  // namespace

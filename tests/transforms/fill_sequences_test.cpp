@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "../host/fixture.h"
-#include "addin/module1.h"
+#include "tool/context.h"
+#include "ui/forms.h"
 #include "host/application.h"
 #include "runtime/numeric.h"
 #include "transforms/sequence_lists.h"
@@ -20,7 +21,6 @@
 namespace {
 
 using runtime::Variant;
-using transforms::FillSequences;
 
 // Records the message boxes; every other door of the ui stays shut.
 class MessageRecorder : public ui::Ui {
@@ -82,14 +82,7 @@ private:
 
 class FillSequencesTest : private TempConfigHome, public host::testing::HostTest {
 protected:
-    FillSequencesTest() {
-        addin::Module1::HostApplication = &app;
-        addin::Module1::UserInterface = &ui_;
-    }
-    ~FillSequencesTest() override {
-        addin::Module1::HostApplication = nullptr;
-        addin::Module1::UserInterface = nullptr;
-    }
+    void FillSequences() { transforms::FillSequences(ctx_); }
 
     // What the fill handle writes below `start` when dragged down `count` cells.
     std::vector<std::string> DragDown(const std::string& start, int count) {
@@ -103,6 +96,8 @@ protected:
     }
 
     MessageRecorder ui_;
+    ui::FormInstances forms_{&ui_};
+    tool::ToolContext ctx_{app, ui_, forms_};
 };
 
 TEST_F(FillSequencesTest, TellsThePersonWhatWasAdded) {
@@ -158,10 +153,9 @@ TEST_F(FillSequencesTest, TheHostHoldsOneListOfEachAcrossRunsAndSessions) {
     // The host keeps the lists for the next session, where another run adds nothing.
     host::Application next;
     next.Workbooks().Add();
-    addin::Module1::HostApplication = &next;
-    FillSequences();
+    tool::ToolContext nextCtx(next, ui_, forms_);
+    transforms::FillSequences(nextCtx);
     EXPECT_EQ(next.CustomListCount(), before + 2);
-    addin::Module1::HostApplication = &app;
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Whether a text is a well-formed amount in financial uppercase: the grammar that the amount
+// to uppercase command writes, with 整 and spaces ignored, 整 or 元 missing after a 万 or 亿,
+// and 负 in front. The way back converts only such texts; any other text (伍仟仟元整, 壹壹元,
+// 叁元伍拾角) is no amount and stays as it is, where the rewriting alone would turn it into
+// some number.
+
+#include <string_view>
+
+namespace transforms {
+
+// Groups close with 亿, 万 and 元 in that order, each at most once; the part before 亿 may
+// itself hold a 万 group (壹万贰仟亿 for 10^12 and above). Inside a group each digit 壹 to 玖
+// stands before its place 仟, 佰 or 拾 in descending order, or alone in the ones place, and
+// one 零 may stand where places are skipped (also at the start of a group that follows
+// another). After the groups come an optional digit with 角 and an optional digit with 分,
+// which 零 may precede. 零元 alone is zero.
+bool IsWellFormedAmount(std::string_view text);
+
+}  // namespace transforms
