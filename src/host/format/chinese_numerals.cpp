@@ -7,15 +7,19 @@ namespace {
 constexpr std::string_view kUnits1[] = {"", "十", "百", "千"};
 constexpr std::string_view kUnits2[] = {"", "拾", "佰", "仟"};
 
-std::string_view Digit(int style, int d) { return style == 2 ? kFinancialDigits[d] : kLowerDigits[d]; }
+std::string_view Digit(int style, int d) {
+    return style == 2 ? kFinancialDigits[d] : kLowerDigits[d];
+}
 
 }  // namespace
 
 std::string ChineseDigits(std::string_view digits, int style) {
     std::string out;
     for (char c : digits) {
-        if (c >= '0' && c <= '9') out += Digit(style, c - '0');
-        else out += c;
+        if (c >= '0' && c <= '9')
+            out += Digit(style, c - '0');
+        else
+            out += c;
     }
     return out;
 }

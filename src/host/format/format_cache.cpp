@@ -15,7 +15,8 @@ std::shared_ptr<const Compiled> FormatCache::Get(std::string_view code) const {
     auto found = codes_.find(std::string(code));
     if (found == codes_.end()) {
         if (codes_.size() >= kMaxCodes) codes_.clear();
-        found = codes_.emplace(std::string(code), std::make_shared<const Compiled>(Compile(code))).first;
+        found = codes_.emplace(std::string(code), std::make_shared<const Compiled>(Compile(code)))
+                    .first;
     }
     lastCode_.assign(code);
     lastCompiled_ = found->second;

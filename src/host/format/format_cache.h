@@ -11,14 +11,14 @@
 namespace host {
 class Application;
 struct SheetData;
-}
+}  // namespace host
 
 namespace host::format {
 
 struct Compiled;
 
 class FormatCache {
-public:
+  public:
     FormatCache();
     ~FormatCache();
     FormatCache(const FormatCache&) = delete;
@@ -28,7 +28,7 @@ public:
     // only how fast the answer comes.
     std::shared_ptr<const Compiled> Get(std::string_view code) const;
 
-private:
+  private:
     static constexpr size_t kMaxCodes = 4096;  // more codes than a workbook uses: start again
 
     mutable std::unordered_map<std::string, std::shared_ptr<const Compiled>> codes_;

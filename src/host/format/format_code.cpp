@@ -28,9 +28,11 @@ void AddLiteral(Section& s, std::string_view text) {
 
 // [Black] .. [Cyan] are the palette's first eight colours; [Color1] .. [Color56] any of them.
 int ColorIndexOfName(std::string_view inner) {
-    static const char* const kNames[] = {"black", "white", "red", "green", "blue", "yellow", "magenta", "cyan"};
+    static const char* const kNames[] = {"black", "white",  "red",     "green",
+                                         "blue",  "yellow", "magenta", "cyan"};
     for (int i = 0; i < 8; ++i)
-        if (inner.size() == std::strlen(kNames[i]) && StartsWithNoCase(inner, 0, kNames[i])) return i + 1;
+        if (inner.size() == std::strlen(kNames[i]) && StartsWithNoCase(inner, 0, kNames[i]))
+            return i + 1;
     if (inner.size() > 5 && StartsWithNoCase(inner, 0, "color")) {
         int n = 0;
         for (size_t k = 5; k < inner.size(); ++k) {
@@ -78,9 +80,13 @@ Section CompileSection(std::string_view code) {
             }
         } else if (c == '_') {
             AddLiteral(s, " ");
-            i += i + 1 < code.size() ? 1 + runtime::Utf8SequenceLength(static_cast<unsigned char>(code[i + 1])) : 1;
+            i += i + 1 < code.size()
+                     ? 1 + runtime::Utf8SequenceLength(static_cast<unsigned char>(code[i + 1]))
+                     : 1;
         } else if (c == '*') {
-            i += i + 1 < code.size() ? 1 + runtime::Utf8SequenceLength(static_cast<unsigned char>(code[i + 1])) : 1;
+            i += i + 1 < code.size()
+                     ? 1 + runtime::Utf8SequenceLength(static_cast<unsigned char>(code[i + 1]))
+                     : 1;
         } else if (c == '[') {
             size_t j = code.find(']', i);
             if (j == std::string_view::npos) j = code.size();
@@ -91,7 +97,8 @@ Section CompileSection(std::string_view code) {
             } else if (!inner.empty() && (inner[0] == '<' || inner[0] == '>' || inner[0] == '=')) {
                 Condition cond;
                 size_t k = 1;
-                if (k < inner.size() && (inner[k] == '=' || (inner[0] == '<' && inner[k] == '>'))) ++k;
+                if (k < inner.size() && (inner[k] == '=' || (inner[0] == '<' && inner[k] == '>')))
+                    ++k;
                 cond.op = std::string(inner.substr(0, k));
                 const std::string number(inner.substr(k));
                 char* end = nullptr;
@@ -101,7 +108,10 @@ Section CompileSection(std::string_view code) {
                 s.color = color;
             } else if (!inner.empty() && IsElapsedCode(inner)) {
                 const char u = char(std::tolower(static_cast<unsigned char>(inner[0])));
-                Token t{u == 'h' ? Tok::Hour : u == 'm' ? Tok::Minute : Tok::Second, int(inner.size())};
+                Token t{u == 'h'   ? Tok::Hour
+                        : u == 'm' ? Tok::Minute
+                                   : Tok::Second,
+                        int(inner.size())};
                 t.elapsed = true;
                 s.tokens.push_back(std::move(t));
             } else if (!inner.empty() && inner[0] == '$') {
@@ -161,7 +171,8 @@ Section CompileSection(std::string_view code) {
             s.ampm = true;
             i += 5;
         } else if (StartsWithNoCase(code, i, "a/p")) {
-            s.tokens.push_back({Tok::AmPm, 1, std::string(code.substr(i, 3))});  // a/p writes a or p
+            s.tokens.push_back(
+                {Tok::AmPm, 1, std::string(code.substr(i, 3))});  // a/p writes a or p
             s.ampm = true;
             i += 3;
         } else if (lc == 'a' && i + 2 < code.size() && std::tolower(code[i + 1]) == 'a' &&
@@ -220,12 +231,14 @@ Section CompileSection(std::string_view code) {
     for (size_t k = 0; k < s.tokens.size(); ++k) {
         if (s.tokens[k].kind != Tok::Slash) continue;
         const bool numerator = k > 0 && IsDigitTok(s.tokens[k - 1].kind);
-        const bool denominator = k + 1 < s.tokens.size() &&
-                                 (IsDigitTok(s.tokens[k + 1].kind) ||
-                                  (s.tokens[k + 1].kind == Tok::Lit && s.tokens[k + 1].text[0] >= '1' &&
-                                   s.tokens[k + 1].text[0] <= '9'));
-        if (s.isDate || s.fraction || !numerator || !denominator) s.tokens[k] = {Tok::Lit, 1, "/"};
-        else s.fraction = true;
+        const bool denominator = k + 1 < s.tokens.size() && (IsDigitTok(s.tokens[k + 1].kind) ||
+                                                             (s.tokens[k + 1].kind == Tok::Lit &&
+                                                              s.tokens[k + 1].text[0] >= '1' &&
+                                                              s.tokens[k + 1].text[0] <= '9'));
+        if (s.isDate || s.fraction || !numerator || !denominator)
+            s.tokens[k] = {Tok::Lit, 1, "/"};
+        else
+            s.fraction = true;
     }
     // "[DBnum2]" alone is the General form in numerals.
     if (s.tokens.empty() && s.dbnum) {

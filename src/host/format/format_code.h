@@ -11,15 +11,32 @@
 namespace host::format {
 
 enum class Tok {
-    Lit, Zero, Hash, Quest, Point, Comma, Percent, Exp, At, General, Slash,
-    Year, Month, Day, Hour, Minute, Second, AmPm, WeekdayCn
+    Lit,
+    Zero,
+    Hash,
+    Quest,
+    Point,
+    Comma,
+    Percent,
+    Exp,
+    At,
+    General,
+    Slash,
+    Year,
+    Month,
+    Day,
+    Hour,
+    Minute,
+    Second,
+    AmPm,
+    WeekdayCn
 };
 
 struct Token {
     Token(Tok k, int n = 1, std::string t = {}) : kind(k), count(n), text(std::move(t)) {}
     Tok kind;
-    int count;         // yyyy: 4; for Exp: 1 when the sign is "+"; AmPm: 1 A/P, 2 AM/PM, 3 上午/下午
-    std::string text;  // literal text; AM/PM spelling
+    int count;  // yyyy: 4; for Exp: 1 when the sign is "+"; AmPm: 1 A/P, 2 AM/PM, 3 上午/下午
+    std::string text;      // literal text; AM/PM spelling
     bool elapsed = false;  // [h], [mm], [ss]: the whole time in that unit
 };
 

@@ -27,8 +27,8 @@ std::string RenderSection(const Section& s, double x, bool withMinus) {
     const double a = std::fabs(x);
     if (IsWholeNumeralSection(s, a)) {
         char digits[24];
-        const auto done = std::to_chars(digits, digits + sizeof digits,
-                                        static_cast<unsigned long long>(a));
+        const auto done =
+            std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(a));
         std::string out = withMinus && x < 0 ? "-" : "";
         out += ChineseInteger(std::string_view(digits, size_t(done.ptr - digits)), s.dbnum);
         return out;
@@ -49,8 +49,10 @@ std::string RenderText(const Compiled& c, const std::string& text) {
     if (!s) return text;
     std::string out;
     for (const Token& t : s->tokens) {
-        if (t.kind == Tok::At) out += text;
-        else if (t.kind == Tok::Lit) out += t.text;
+        if (t.kind == Tok::At)
+            out += text;
+        else if (t.kind == Tok::Lit)
+            out += t.text;
     }
     return out;
 }
@@ -68,11 +70,13 @@ struct Choice {
 Choice ChooseSection(const Compiled& c, double x) {
     const auto& secs = c.sections;
     size_t numeric = std::min<size_t>(secs.size(), 3);
-    if (numeric > 1 && secs.size() < 4 && secs[numeric - 1].hasAt && !secs[numeric - 1].hasNumber) --numeric;
+    if (numeric > 1 && secs.size() < 4 && secs[numeric - 1].hasAt && !secs[numeric - 1].hasNumber)
+        --numeric;
     const bool conditional = secs[0].condition || (numeric > 1 && secs[1].condition);
     if (conditional) {
         if (secs[0].condition && secs[0].condition->Holds(x)) return {&secs[0], false};
-        if (numeric > 1 && secs[1].condition && secs[1].condition->Holds(x)) return {&secs[1], false};
+        if (numeric > 1 && secs[1].condition && secs[1].condition->Holds(x))
+            return {&secs[1], false};
         if (!secs[0].condition) return {&secs[0], true};
         if (numeric > 1 && !secs[1].condition) return {&secs[1], true};
         if (numeric > 2) return {&secs[2], true};
@@ -94,19 +98,23 @@ template <class Codes>
 std::string Format(const runtime::Variant& value, std::string_view code, const Codes& codes) {
     using T = runtime::Variant::Type;
     switch (value.type()) {
-        case T::Empty: return "";
-        case T::Boolean: return value.AsBoolean() ? "TRUE" : "FALSE";
-        case T::Error: return std::string(runtime::ErrorText(value.AsError()));
-        case T::Array: return "";
+        case T::Empty:
+            return "";
+        case T::Boolean:
+            return value.AsBoolean() ? "TRUE" : "FALSE";
+        case T::Error:
+            return std::string(runtime::ErrorText(value.AsError()));
+        case T::Array:
+            return "";
         case T::Text: {
             // General and "@" show a text as it stands, the commonest case by far.
-            if (code == "@" || IsGeneralCode(code))
-                return value.AsText();
+            if (code == "@" || IsGeneralCode(code)) return value.AsText();
             auto c = codes.Get(code);
             return RenderText(*c, value.AsText());
         }
         case T::Number:
-        case T::Date: break;
+        case T::Date:
+            break;
     }
     const double x = value.AsNumber();
     // No cell holds an infinity or NaN (formulas give #NUM!), but TEXT and the tools may
@@ -119,7 +127,8 @@ std::string Format(const runtime::Variant& value, std::string_view code, const C
     auto c = codes.Get(code);
     const auto& secs = c->sections;
     // A text-only code ("@") shows numbers as General.
-    if (secs.empty() || (secs.size() == 1 && secs[0].hasAt && !secs[0].hasNumber && !secs[0].isDate))
+    if (secs.empty() ||
+        (secs.size() == 1 && secs[0].hasAt && !secs[0].hasNumber && !secs[0].isDate))
         return GeneralNumber(x);
     const Choice choice = ChooseSection(*c, x);
     if (!choice.section) return GeneralNumber(x);  // no condition holds and nothing follows them
@@ -128,7 +137,8 @@ std::string Format(const runtime::Variant& value, std::string_view code, const C
 
 template <class Codes>
 int Color(const runtime::Variant& value, std::string_view code, const Codes& codes) {
-    if (code.empty() || value.IsBoolean() || value.IsError() || value.IsEmpty() || value.IsArray()) return 0;
+    if (code.empty() || value.IsBoolean() || value.IsError() || value.IsEmpty() || value.IsArray())
+        return 0;
     auto c = codes.Get(code);
     if (c->sections.empty()) return 0;
     if (value.IsText()) {
@@ -149,7 +159,8 @@ bool IsDate(std::string_view code, const Codes& codes) {
 
 }  // namespace
 
-std::string FormatValue(const runtime::Variant& value, std::string_view code, const FormatCache& codes) {
+std::string FormatValue(const runtime::Variant& value, std::string_view code,
+                        const FormatCache& codes) {
     return Format(value, code, codes);
 }
 std::string FormatValue(const runtime::Variant& value, std::string_view code) {
@@ -159,7 +170,9 @@ std::string FormatValue(const runtime::Variant& value, std::string_view code) {
 int FormatColor(const runtime::Variant& value, std::string_view code, const FormatCache& codes) {
     return Color(value, code, codes);
 }
-int FormatColor(const runtime::Variant& value, std::string_view code) { return Color(value, code, CompileOnce{}); }
+int FormatColor(const runtime::Variant& value, std::string_view code) {
+    return Color(value, code, CompileOnce{});
+}
 
 bool IsDateFormat(std::string_view code, const FormatCache& codes) { return IsDate(code, codes); }
 bool IsDateFormat(std::string_view code) { return IsDate(code, CompileOnce{}); }

@@ -1,6 +1,12 @@
 #pragma once
 // Number formats: the codes a cell's NumberFormat holds and the worksheet's TEXT takes, and
 // the text a value shows under one of them.
+//
+// host/format depends on runtime only: format_code compiles a code, the render_* files write
+// one section (numbers, dates and times, fractions), chinese_numerals and general write what
+// several of them share, decimal_digits rounds on the 15 digits the host keeps. Only
+// display_text reads the cell store, and only format_cache knows that an Application owns
+// the compiled codes.
 
 #include <string>
 #include <string_view>
@@ -21,7 +27,8 @@ class FormatCache;
 // "[DBnum2]0", "0;-0;;@", ...). Logicals and error values show as TRUE/FALSE and #N/A
 // whatever the code; a text goes through the code's text section. A displayed text never
 // raises: a date out of range shows as a row of #.
-std::string FormatValue(const runtime::Variant& value, std::string_view code, const FormatCache& codes);
+std::string FormatValue(const runtime::Variant& value, std::string_view code,
+                        const FormatCache& codes);
 std::string FormatValue(const runtime::Variant& value, std::string_view code);
 
 // The colour index (1-56) a code's [Red], [Blue], [Color10] ... gives `value` in the section

@@ -48,36 +48,52 @@ std::string RenderDate(const Section& s, double serial) {
     std::string out;
     for (const Token& t : s.tokens) {
         switch (t.kind) {
-            case Tok::Lit: out += t.text; break;
+            case Tok::Lit:
+                out += t.text;
+                break;
             case Tok::Year: {
                 std::string y = t.count <= 2 ? Pad2(date.year % 100, 2) : std::to_string(date.year);
                 out += style ? ChineseDigits(y, style) : y;
                 break;
             }
             case Tok::Month:
-                if (t.count <= 2) out += num(date.month, t.count);
-                else if (t.count == 3) out += runtime::MonthName(date.month).substr(0, 3);
-                else if (t.count == 4) out += runtime::MonthName(date.month);
-                else out += runtime::MonthName(date.month).substr(0, 1);
+                if (t.count <= 2)
+                    out += num(date.month, t.count);
+                else if (t.count == 3)
+                    out += runtime::MonthName(date.month).substr(0, 3);
+                else if (t.count == 4)
+                    out += runtime::MonthName(date.month);
+                else
+                    out += runtime::MonthName(date.month).substr(0, 1);
                 break;
             case Tok::Day:
-                if (t.count <= 2) out += num(date.day, t.count);
-                else if (t.count == 3) out += runtime::DayName(date.weekday).substr(0, 3);
-                else out += runtime::DayName(date.weekday);
+                if (t.count <= 2)
+                    out += num(date.day, t.count);
+                else if (t.count == 3)
+                    out += runtime::DayName(date.weekday).substr(0, 3);
+                else
+                    out += runtime::DayName(date.weekday);
                 break;
             case Tok::WeekdayCn:
                 if (t.count >= 4) out += "星期";
                 out += kDayCn[wd];
                 break;
-            case Tok::Hour: out += t.elapsed ? num(total / 3600, t.count) : num(shownHour, t.count); break;
-            case Tok::Minute: out += t.elapsed ? num(total / 60, t.count) : num(minute, t.count); break;
-            case Tok::Second: out += t.elapsed ? num(total, t.count) : num(second, t.count); break;
+            case Tok::Hour:
+                out += t.elapsed ? num(total / 3600, t.count) : num(shownHour, t.count);
+                break;
+            case Tok::Minute:
+                out += t.elapsed ? num(total / 60, t.count) : num(minute, t.count);
+                break;
+            case Tok::Second:
+                out += t.elapsed ? num(total, t.count) : num(second, t.count);
+                break;
             case Tok::AmPm:
-                out += t.count == 3 ? (pm ? "下午" : "上午")
+                out += t.count == 3   ? (pm ? "下午" : "上午")
                        : t.count == 2 ? (pm ? "PM" : "AM")
                                       : std::string(1, pm ? t.text[2] : t.text[0]);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return out;

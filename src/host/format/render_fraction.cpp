@@ -38,8 +38,10 @@ std::string Placed(const std::string& digits, const std::vector<Tok>& places, bo
     std::string pad;
     for (size_t k = digits.size(); k < places.size(); ++k) {
         const Tok t = padLeft ? places[places.size() - 1 - k] : places[k];
-        if (t == Tok::Zero) pad += '0';
-        else if (t == Tok::Quest) pad += ' ';
+        if (t == Tok::Zero)
+            pad += '0';
+        else if (t == Tok::Quest)
+            pad += ' ';
     }
     if (!padLeft) {
         // The denominator's zeros go in front of it, its blanks after it.
@@ -79,7 +81,8 @@ std::string RenderFraction(const Section& s, double x, bool withMinus) {
         afterFixed = lit.substr(k);
         ++denEnd;
     } else {
-        while (denEnd < t.size() && IsDigitTok(t[denEnd].kind)) denPlaces.push_back(t[denEnd++].kind);
+        while (denEnd < t.size() && IsDigitTok(t[denEnd].kind))
+            denPlaces.push_back(t[denEnd++].kind);
     }
     // From 10^15 on a number has no digits below the point in its 15-digit form, and its
     // whole part or numerator no longer fits a long long: they are written from the digits.
@@ -129,17 +132,21 @@ std::string RenderFraction(const Section& s, double x, bool withMinus) {
     const bool zeroWhole = whole == "0", zeroN = n == "0";
     std::string out = withMinus && x < 0 && (!zeroWhole || !zeroN) ? "-" : "";
     for (size_t k = 0; k < numStart; ++k) {
-        if (t[k].kind == Tok::Lit) out += t[k].text;
-        else if (IsDigitTok(t[k].kind) && &t[k] == &*std::find_if(t.begin(), t.end(), [](const Token& u) {
-                     return IsDigitTok(u.kind);
-                 })) {
+        if (t[k].kind == Tok::Lit)
+            out += t[k].text;
+        else if (IsDigitTok(t[k].kind) &&
+                 &t[k] == &*std::find_if(t.begin(), t.end(),
+                                         [](const Token& u) { return IsDigitTok(u.kind); })) {
             // The whole part goes where its first placeholder stands.
-            if (!zeroWhole) out += whole;
-            else if (zeroN || wholePlaces.back() == Tok::Zero) out += '0';
+            if (!zeroWhole)
+                out += whole;
+            else if (zeroN || wholePlaces.back() == Tok::Zero)
+                out += '0';
         }
     }
     if (hasWhole && zeroN) {
-        const size_t width = numPlaces.size() + 1 + (fixedDen > 0 ? fixedDenText.size() : denPlaces.size());
+        const size_t width =
+            numPlaces.size() + 1 + (fixedDen > 0 ? fixedDenText.size() : denPlaces.size());
         out.append(width, ' ');
     } else {
         out += Placed(n, numPlaces, true);
@@ -150,6 +157,5 @@ std::string RenderFraction(const Section& s, double x, bool withMinus) {
         if (t[k].kind == Tok::Lit) out += t[k].text;
     return out;
 }
-
 
 }  // namespace host::format

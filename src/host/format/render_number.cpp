@@ -31,9 +31,12 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
     if (!s.hasNumber) {
         std::string out;
         for (const Token& t : s.tokens) {
-            if (t.kind == Tok::Lit) out += t.text;
-            else if (t.kind == Tok::Percent) out += '%';
-            else if (t.kind == Tok::Point) out += '.';
+            if (t.kind == Tok::Lit)
+                out += t.text;
+            else if (t.kind == Tok::Percent)
+                out += '%';
+            else if (t.kind == Tok::Point)
+                out += '.';
         }
         return (withMinus && x < 0 && !out.empty() ? "-" : "") + out;
     }
@@ -45,8 +48,10 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
         if (t.kind == Tok::Point && !hasExp) afterPoint = true;
         if (t.kind == Tok::Exp) hasExp = true;
         if (!IsDigitTok(t.kind)) continue;
-        if (hasExp) ++expCount;
-        else if (afterPoint) ++fracCount;
+        if (hasExp)
+            ++expCount;
+        else if (afterPoint)
+            ++fracCount;
         else {
             ++intCount;
             if (t.kind == Tok::Zero) ++zeroInt;
@@ -127,7 +132,8 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
         int di = int(ep.size());
         for (int k = expCount - 1; k >= 0; --k) {
             if (di > 0) {
-                expFill[size_t(k)] = k == 0 ? ep.substr(0, size_t(di)) : ep.substr(size_t(di - 1), 1);
+                expFill[size_t(k)] =
+                    k == 0 ? ep.substr(0, size_t(di)) : ep.substr(size_t(di - 1), 1);
                 di = k == 0 ? 0 : di - 1;
             } else {
                 expFill[size_t(k)] = "0";
@@ -139,9 +145,14 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
     bool inFrac = false, inExp = false, pointSeen = false;
     for (const Token& t : s.tokens) {
         switch (t.kind) {
-            case Tok::Lit: out += t.text; break;
-            case Tok::Percent: out += '%'; break;
-            case Tok::Comma: break;
+            case Tok::Lit:
+                out += t.text;
+                break;
+            case Tok::Percent:
+                out += '%';
+                break;
+            case Tok::Comma:
+                break;
             case Tok::Point:
                 if (inExp) break;
                 if (intCount == 0 && !ip.empty()) out += ip;
@@ -150,8 +161,10 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
                 break;
             case Tok::Exp:
                 out += 'E';
-                if (exponent < 0) out += '-';
-                else if (t.count == 1) out += '+';
+                if (exponent < 0)
+                    out += '-';
+                else if (t.count == 1)
+                    out += '+';
                 inExp = true;
                 break;
             case Tok::General: {
@@ -165,11 +178,15 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
             case Tok::Zero:
             case Tok::Hash:
             case Tok::Quest:
-                if (inExp) out += expFill[size_t(ei++)];
-                else if (inFrac) out += fracFill[size_t(fi++)];
-                else out += intFill[size_t(ii++)];
+                if (inExp)
+                    out += expFill[size_t(ei++)];
+                else if (inFrac)
+                    out += fracFill[size_t(fi++)];
+                else
+                    out += intFill[size_t(ii++)];
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     (void)pointSeen;
@@ -177,9 +194,11 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
     return out;
 }
 
-const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kMonthNames[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
 const char* const kDayCn[] = {"日", "一", "二", "三", "四", "五", "六"};
 
 }  // namespace host::format
