@@ -16,12 +16,14 @@ size_t SequenceLength(std::string_view s, size_t i, char32_t& cp) {
         cp = b0;
         return 1;
     }
-    static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    static constexpr unsigned char kPayload[] = {0, 0, 0x1F, 0x0F, 0x07};
     const size_t len = Utf8SequenceLength(b0);
-    if (len == 1) return 0;  // a byte that leads no sequence
-    const char32_t min = kMinimum[len];
-    cp = b0 & kPayload[len];
+    char32_t min;
+    switch (len) {
+        case 2: min = 0x80, cp = b0 & 0x1F; break;
+        case 3: min = 0x800, cp = b0 & 0x0F; break;
+        case 4: min = 0x10000, cp = b0 & 0x07; break;
+        default: return 0;  // a byte that leads no sequence
+    }
     if (i + len > s.size()) return 0;
     for (size_t k = 1; k < len; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) return 0;

@@ -224,7 +224,7 @@ Value ReferenceOp(const std::string& op, const Value& a, const Value& b) {
 class Evaluator {
 public:
     Evaluator(Engine& engine, SheetData& sheet, std::optional<std::pair<int, int>> at)
-        : engine_(engine), sheet_(sheet), at_(at) {}
+        : engine_(engine), sheet_(sheet), at_(at), clock_(ClockOf(sheet)) {}
 
     Value Eval(const Expr& e);
 
@@ -265,7 +265,7 @@ public:
     }
     Variant Scalar(const Expr& e) { return Deref(Implicit(Eval(e))); }
     // The clock of the host, for TODAY and NOW and for texts that read as a month and day.
-    const runtime::Clock& HostClock() const { return ClockOf(sheet_); }
+    const runtime::Clock& HostClock() const { return clock_; }
 
 private:
     Value Call(const Expr& e);
@@ -275,6 +275,7 @@ private:
     Engine& engine_;
     SheetData& sheet_;
     std::optional<std::pair<int, int>> at_;
+    const runtime::Clock& clock_;
 };
 
 std::optional<RefValue> Evaluator::Resolve(const RefText& ref) {
