@@ -21,6 +21,11 @@ constexpr std::array kHelps = {
                 "deletes a sheet; it asks for confirmation, as the host does, and takes the "
                 "queued answer"},
     CommandHelp{kBook, "protect NAME [PASSWORD]", "protects the sheet's contents"},
+    CommandHelp{kBook, "book [saved]",
+                "the active workbook: `book Book1 dirty=false changes=0`; `saved` marks it "
+                "saved first"},
+    CommandHelp{kBook, "calculation MODE",
+                "the calculation mode, `automatic` or `manual`; back to automatic recalculates"},
 
     CommandHelp{kCells, "put REF TOKEN...",
                 "writes the cells of REF row by row; one token fills every cell. A bare token is "
@@ -51,9 +56,19 @@ constexpr std::array kHelps = {
                 "one JSON object per cell: value, type, text, number format, alignment, fill "
                 "and font colours, font, borders, merge area, link, conditional formats, hidden "
                 "row/column"},
+    CommandHelp{kCells, "borders REF",
+                "one line per cell that has a border: the edges by line style, the diagonals "
+                "(`down`, `up`) by line style, weight and colour index"},
     CommandHelp{kCells, "names", "defined names"},
     CommandHelp{kCells, "lists",
                 "custom lists, one a line (number, length, items; a long one abridged)"},
+    CommandHelp{kCells, "conditions",
+                "the active sheet's conditional formats, one a line in priority order: type, "
+                "formula, fill colour index, the cells it covers, and the owner tag of one that "
+                "a tool added"},
+    CommandHelp{kCells, "condition REF FORMULA COLORINDEX",
+                "adds a conditional format of the person's own: an expression with a fill "
+                "colour"},
 
     CommandHelp{kZestra, "window",
                 "the window: `visible=A1:M30 scroll=A1 freeze=D2` (`freeze=none` when not frozen)"},

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "addin/connect.h"
+#include "host/format_conditions.h"
 #include "host/address.h"
 #include "runtime/error.h"
 #include "command_table.h"
@@ -29,12 +30,10 @@ int Session::Run(LineSource source, bool interactive) {
     interactive_ = interactive;
     if (interactive)
         ui_.SetAsker([this](const std::string& question) -> std::optional<std::string> {
-            out_ << question << " ? " << std::flush;
-            return source_();
+            return source_(question + " ? ");
         });
     while (!quit_) {
-        if (interactive_) out_ << "zestra> " << std::flush;
-        auto line = source_();
+        auto line = source_("zestra> ");
         if (!line) break;
         if (!RunLine(*line)) break;
     }
@@ -48,8 +47,7 @@ int Session::Run(LineSource source, bool interactive) {
 void Session::RunModal(ui::UserForm& form) {
     // A modal dialog holds the script until it closes: the lines in between drive it.
     while (!quit_ && form.IsVisible()) {
-        if (interactive_) out_ << "dialog> " << std::flush;
-        auto line = source_();
+        auto line = source_("dialog> ");
         if (!line || !RunLine(*line)) break;
     }
 }
@@ -62,6 +60,10 @@ bool Session::RunLine(const std::string& raw) {
     if (first == std::string::npos || line[first] == '#') return true;
     std::string message;
     try {
+        // Far beyond any script a person writes; a longer line is a mistake, not a command.
+        constexpr size_t kMaxLine = 1 << 20;
+        if (line.size() > kMaxLine)
+            throw LineError("line longer than " + std::to_string(kMaxLine) + " bytes");
         std::string why;
         auto args = Tokenize(line, why);
         if (!args) throw LineError(why);
@@ -120,6 +122,8 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "add") AddSheet(a);
     else if (cmd == "activate") { Need(a, 2, 2); SheetNamed(arg(1)).Activate(); }
     else if (cmd == "sheets") { Need(a, 1, 1); ListSheets(); }
+    else if (cmd == "book") Book(a);
+    else if (cmd == "calculation") Calculation(a);
     else if (cmd == "put") Put(a);
     else if (cmd == "format") { Need(a, 3, 3); Ref(arg(1)).SetNumberFormat(arg(2)); }
     else if (cmd == "protect") {
@@ -153,7 +157,14 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "print") { Need(a, 2, 2); Print(arg(1), false); }
     else if (cmd == "values") { Need(a, 2, 2); Print(arg(1), true); }
     else if (cmd == "inspect") { Need(a, 2, 2); Inspect(arg(1)); }
+    else if (cmd == "borders") { Need(a, 2, 2); PrintBorders(arg(1)); }
     else if (cmd == "names") { Need(a, 1, 1); ListNames(); }
+    else if (cmd == "conditions") { Need(a, 1, 1); ListConditions(); }
+    else if (cmd == "condition") {
+        Need(a, 4, 4);
+        Ref(arg(1)).FormatConditions().Add(host::xlExpression, 0, arg(2)).Interior().SetColorIndex(
+            WholeNumber(a[3]));
+    }
     else if (cmd == "lists") { Need(a, 1, 1); ListCustomLists(); }
     else if (cmd == "menu") { Need(a, 1, 1); PrintMenu(); }
     else if (cmd == "controls") { Need(a, 2, 2); PrintControls(arg(1)); }

@@ -26,8 +26,9 @@ int WholeNumber(const Token& t);
 
 class Session {
 public:
-    // Reads the next line of the script (nothing at its end).
-    using LineSource = std::function<std::optional<std::string>()>;
+    // Reads the next line of the script (nothing at its end); an interactive source shows
+    // `prompt` first, a script ignores it.
+    using LineSource = std::function<std::optional<std::string>(const std::string& prompt)>;
 
     Session(std::ostream& out, std::ostream& err);
     ~Session();
@@ -36,6 +37,9 @@ public:
     // and return 2; interactive sessions report it and go on.
     int Run(LineSource source, bool interactive);
     ui::ScriptedUi& Ui() { return ui_; }
+    // What may complete the last word of `line`: command words, and after `click` the menu's
+    // captions and keys.
+    std::vector<std::string> Completions(const std::string& line);
 
 private:
     // Runs one line; false once the session should end.
@@ -53,10 +57,14 @@ private:
     void QueueAnswers(const std::vector<Token>& a);
     void AddSheet(const std::vector<Token>& a);
     void ListSheets();
+    void Book(const std::vector<Token>& a);
+    void Calculation(const std::vector<Token>& a);
     void Put(const std::vector<Token>& a);
     void Print(const std::string& ref, bool typed);
     void Inspect(const std::string& ref);
+    void PrintBorders(const std::string& ref);
     void ListNames();
+    void ListConditions();
     void ListCustomLists();
     void Select(const std::string& ref);
     void PrintSelection();

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "console.h"
+#include "line_editor.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
@@ -25,13 +28,17 @@ int main(int argc, char** argv) {
         }
         in = &file;
     }
-    bool interactive = argc == 1 && ::isatty(0);
+    const bool interactive = argc == 1 && ::isatty(0);
     console::Session session(std::cout, std::cerr);
+    if (interactive) {
+        console::LineEditor editor(session);
+        return session.Run([&](const std::string& prompt) { return editor.Read(prompt); }, true);
+    }
     return session.Run(
-        [in]() -> std::optional<std::string> {
+        [in](const std::string&) -> std::optional<std::string> {
             std::string line;
             if (!std::getline(*in, line)) return std::nullopt;
             return line;
         },
-        interactive);
+        false);
 }

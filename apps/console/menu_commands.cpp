@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "addin/registry.h"
+#include "command_table.h"
 #include "console.h"
 #include "runtime/text.h"
 #include "ui/json_text.h"
@@ -139,6 +140,33 @@ void Session::PrintControls(const std::string& popup) {
              << ",\"beginGroup\":" << flag(c.BeginGroup()) << ",\"enabled\":" << flag(c.Enabled())
              << ",\"visible\":" << flag(c.Visible()) << "}\n";
     }
+}
+
+std::vector<std::string> Session::Completions(const std::string& line) {
+    std::vector<std::string> out;
+    const size_t space = line.find(' ');
+    if (space == std::string::npos) {
+        for (const auto& word : CommandWords())
+            if (word.starts_with(line)) out.push_back(word);
+        return out;
+    }
+    if (line.substr(0, space) != "click") return out;
+    const std::string typed = line.substr(line.find_first_not_of(' ', space) == std::string::npos
+                                              ? line.size()
+                                              : line.find_first_not_of(' ', space));
+    auto add = [&](const std::string& candidate) {
+        if (!candidate.empty() && candidate.starts_with(typed) &&
+            std::find(out.begin(), out.end(), candidate) == out.end())
+            out.push_back(candidate);
+    };
+    Find(app_.CommandBars(), [&](const host::CommandBarControl& c) {
+        if (c.Type() == host::msoControlButton && !c.OnAction().empty()) {
+            add(addin::PlainCaption(c.Caption()));
+            add(c.OnAction());
+        }
+        return false;
+    });
+    return out;
 }
 
 }  // namespace console

@@ -10,6 +10,9 @@
 #include "command_table.h"
 #include "console.h"
 #include "host/address.h"
+#include "host/cell_format.h"
+#include "host/format_conditions.h"
+#include "host/hyperlinks.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 #include "runtime/error.h"
@@ -53,6 +56,22 @@ void Session::ListSheets() {
         if (!s.IsChart() && s.ProtectContents()) out_ << " protected";
         out_ << '\n';
     }
+}
+
+void Session::Book(const std::vector<Token>& a) {
+    if (a.size() > 2 || (a.size() == 2 && a[1].text != "saved"))
+        throw LineError("usage: " + UsageOf("book"));
+    host::Workbook book = app_.ActiveWorkbook();
+    if (a.size() == 2) book.SetSaved(true);
+    out_ << "book " << book.Name() << " dirty=" << (book.Saved() ? "false" : "true")
+         << " changes=" << book.ChangeCount() << '\n';
+}
+
+void Session::Calculation(const std::vector<Token>& a) {
+    if (a.size() != 2 || (a[1].text != "automatic" && a[1].text != "manual"))
+        throw LineError("usage: " + UsageOf("calculation"));
+    app_.SetCalculation(a[1].text == "automatic" ? host::xlCalculationAutomatic
+                                                 : host::xlCalculationManual);
 }
 
 namespace {
@@ -184,11 +203,44 @@ void Session::Inspect(const std::string& ref) {
     }
 }
 
+// One line a cell that has a border drawn: the edges by their line style, the diagonals by
+// line style, weight and colour index.
+void Session::PrintBorders(const std::string& ref) {
+    host::Range r = Ref(ref);
+    if (r.CountLarge() > 10000) throw LineError("borders: range too large: " + ref);
+    static const std::pair<int, const char*> kSides[] = {
+        {7, "left"}, {8, "top"}, {9, "bottom"}, {10, "right"}, {5, "down"}, {6, "up"}};
+    for (host::Range cell : r) {
+        std::string line;
+        for (const auto& [index, name] : kSides) {
+            const host::Border b = cell.Borders(index);
+            if (b.LineStyle() == host::xlLineStyleNone) continue;
+            line += std::string(" ") + name + "=" + std::to_string(b.LineStyle());
+            if (index <= 6) line += "/" + std::to_string(b.Weight()) + "/" + std::to_string(b.ColorIndex());
+        }
+        if (!line.empty()) out_ << cell.Address(false, false) << line << '\n';
+    }
+}
+
 void Session::ListNames() {
     auto names = app_.ActiveWorkbook().Names();
     for (int i = 1; i <= names.Count(); ++i) {
         auto n = names.Item(i);
         out_ << n.GetName() << ' ' << n.RefersTo() << (n.Visible() ? "" : " hidden") << '\n';
+    }
+}
+
+// One line a condition of the active sheet, in priority order: type, formula, fill colour,
+// the cells it covers and, for a condition a tool added, the tool's tag.
+void Session::ListConditions() {
+    auto conditions = app_.ActiveSheet().Cells().FormatConditions();
+    for (int i = 1; i <= conditions.Count(); ++i) {
+        auto c = conditions.Item(i);
+        out_ << i << " type=" << c.Type() << ' ' << ui::JsonQuote(c.Formula1())
+             << " interior=" << c.Interior().ColorIndex() << " at "
+             << c.AppliesTo().Address(false, false);
+        if (!c.Owner().empty()) out_ << " owner=" << ui::JsonQuote(c.Owner());
+        out_ << '\n';
     }
 }
 

@@ -5,10 +5,19 @@
 #include <array>
 
 #include "addin/frm_about2.h"
+#include "editing/dingwei.h"
+#include "editing/insert_row.h"
+#include "editing/invert_selection.h"
+#include "editing/pay_slips.h"
+#include "highlight/beijing.h"
+#include "highlight/selection_highlight.h"
 #include "navigation/sheet_directory.h"
 #include "transforms/amount_commands.h"
 #include "transforms/calendar.h"
+#include "transforms/duplicate_commands.h"
 #include "transforms/fill_sequences.h"
+#include "transforms/merge_commands.h"
+#include "transforms/unique_values.h"
 
 namespace addin {
 namespace {
@@ -19,23 +28,23 @@ constexpr const char* kShared = kSharedPendingKey.data();
 constexpr std::array<ToolEntry, 29> kEntries = {{
     {"工作表目录(con&Tents)", "mulu", 36, false, "建立工作表目录", navigation::BuildSheetDirectory},
     {"建立文件目录(&Contents)", "mulus", 5, false, nullptr, nullptr},  // BuildFileDirectory
-    {"隔N行插入M行(&Insert)", "InsertRows", 484, false, nullptr, nullptr},  // form InsertRow
-    {"区域定位工具(&Loction)", "Dingweis", 482, false, nullptr, nullptr},  // form Dingwei
-    {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, nullptr},  // form Beijing
+    {"隔N行插入M行(&Insert)", "InsertRows", 484, false, nullptr, OpenForm<editing::InsertRow>},
+    {"区域定位工具(&Loction)", "Dingweis", 482, false, nullptr, OpenForm<editing::Dingwei>},
+    {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, OpenForm<highlight::Beijing>},
     {"小写转大写(&Apitalization)", "Da", 2, false, nullptr, transforms::AmountToUppercase},
     {"大写转小写(&Lowercase)", "Xiao", 2, false, nullptr, transforms::UppercaseToAmount},
     {"批量新建或复制工作表(&NewSheet)", "newshts", 53, false, nullptr, nullptr},  // form NEWSHTSS
     {"批量加解密(&Password)", "mimas", 225, false, nullptr, nullptr},  // form 密码
-    {"删除工资条(&Del)", "delgong", 40, false, nullptr, nullptr},  // DeletePaySlips
-    {"反向选择(&Opposite)", "fanxiangs", 37, true, nullptr, nullptr},  // InvertSelection
+    {"删除工资条(&Del)", "delgong", 40, false, nullptr, editing::DeletePaySlips},
+    {"反向选择(&Opposite)", "fanxiangs", 37, true, nullptr, editing::InvertSelection},
     {"返回首页(&Return)", "返回首页", 444, false, nullptr, navigation::ReturnToFirstSheet,
      MenuPlace::CellMenu},
     {"生成千年日历(&Calendar)", "日历", 221, false, nullptr, transforms::BuildCalendar},
-    {"更合理的合并居中(&Merge)", "合并同行数据", 300, false, nullptr, nullptr},  // MergeRowData
-    {"可还原的合并居中(&Restore)", "可还原的合并居中", 798, false, nullptr, nullptr},  // RestorableMerge
-    {"提取选区唯一值(&Only)", "提取选区重复值", 277, false, nullptr, nullptr},  // ExtractUniqueValues
-    {"清除列中重复值(C&lear)", "清除列中重复值", 232, false, nullptr, nullptr},  // ClearColumnDuplicates
-    {"标示重复值(&Identify)", "标示重复值", 279, false, nullptr, nullptr},  // MarkDuplicates
+    {"更合理的合并居中(&Merge)", "合并同行数据", 300, false, nullptr, transforms::MergeRowData},
+    {"可还原的合并居中(&Restore)", "可还原的合并居中", 798, false, nullptr, transforms::RestorableMerge},
+    {"提取选区唯一值(&Only)", "提取选区重复值", 277, false, nullptr, transforms::ExtractUniqueValues},
+    {"清除列中重复值(C&lear)", "清除列中重复值", 232, false, nullptr, transforms::ClearColumnDuplicates},
+    {"标示重复值(&Identify)", "标示重复值", 279, false, nullptr, transforms::MarkDuplicates},
     {"生成百家姓与字母序列(S&pace)", "序列", 263, false, nullptr, transforms::FillSequences},
     {"_______________分割线____________________", nullptr, 0, false, nullptr, nullptr},
     {"根据工资计算钞票面额张数(&Money)", kShared, 17, true, nullptr, nullptr},
@@ -53,7 +62,7 @@ constexpr std::array<ToolEntry, 29> kEntries = {{
 
 std::span<const ToolEntry> ToolEntries() { return kEntries; }
 
-const SelectionChangeHandler kSelectionChangeHandler = nullptr;  // the selection highlight
+const SelectionChangeHandler kSelectionChangeHandler = highlight::xlApp2_SheetSelectionChange;
 
 std::string PlainCaption(const std::string& caption) {
     auto open = caption.rfind('(');

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "host/address.h"
-#include "host/calc/engine.h"
-#include "host/host_clock.h"
+#include "host/calc_model.h"
 #include "host/format/format_cache.h"
+#include "host/host_clock.h"
+#include "host/internal/application_access.h"
 #include "host/model.h"
 #include "host/names_compare.h"
 #include "runtime/clock.h"
@@ -22,7 +23,9 @@ Application::Application() : Application(runtime::Clock()) {}
 Application::Application(const runtime::Clock& clock)
     : clock_(std::make_unique<runtime::Clock>(clock)),
       formatCodes_(std::make_unique<format::FormatCache>()),
-      engine_(std::make_unique<calc::Engine>(*this)) {}
+      calc_(std::make_unique<CalcModel>(*this)) {}
+
+calc::Engine& Application::CalcEngine() const { return calc_->Engine(); }
 
 Application::~Application() {
     // Handles that outlive the host see closed workbooks and deleted sheets.
@@ -104,7 +107,7 @@ void Application::SetCalculation(int mode) {
     calculation_ = mode;
     // Back to automatic: whatever changed meanwhile is brought up to date.
     if (resumed)
-        for (auto& book : books_) engine_->Recalculate(*book);
+        for (auto& book : books_) calc_->Engine().Recalculate(*book);
 }
 
 std::optional<host::Range> Application::Intersect(const host::Range& a,
@@ -161,7 +164,7 @@ Evaluation Application::EvaluateOn(const host::Worksheet& context,
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
-    if (evaluator_ && PlainFormulaText(text)) return evaluator_(context, text);
+    if (PlainFormulaText(text)) return calc_->Evaluate(context, text);
     const auto& sheet = context.Data();
     WorkbookData& book = *sheet->book;
     if (auto name = host::Names(book.shared_from_this()).Find(text)) {
@@ -183,8 +186,7 @@ Evaluation Application::EvaluateOn(const host::Worksheet& context,
         if (target) return Evaluation{host::Range(target, parsed->areas), {}};
         return Evaluation{std::nullopt, runtime::ErrorValue::Ref};
     }
-    if (evaluator_) return evaluator_(context, text);
-    return Evaluation{std::nullopt, runtime::ErrorValue::Name};
+    return calc_->Evaluate(context, text);
 }
 
 runtime::Variant Application::Text(const runtime::Variant& value, const std::string& format) const {
@@ -203,7 +205,9 @@ bool Application::ConfirmAlert(const std::string& message) const {
 const runtime::Clock& ClockOf(const SheetData& sheet) { return sheet.book->app->Clock(); }
 
 namespace format {
-const FormatCache& FormatCodesOf(const Application& app) { return app.FormatCodes(); }
+const FormatCache& FormatCodesOf(const Application& app) {
+    return internal::ApplicationAccess::FormatCodes(app);
+}
 }  // namespace format
 
 }  // namespace host

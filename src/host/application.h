@@ -1,5 +1,7 @@
 #pragma once
-// Application: the root of the embedded host's object model.
+// Application: the root of the embedded host's object model. It includes the handles its
+// members return; the others (hyperlinks.h, format_conditions.h, cell_format.h, ...) are
+// included where they are used.
 
 #include <functional>
 #include <memory>
@@ -8,14 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/cell_format.h"
 #include "host/command_bars.h"
 #include "host/evaluation.h"
 #include "host/events.h"
-#include "host/format_conditions.h"
-#include "host/hyperlinks.h"
 #include "host/range.h"
-#include "host/shift.h"
 #include "host/window.h"
 #include "host/workbook.h"
 #include "host/worksheet.h"
@@ -30,11 +28,16 @@ namespace host {
 struct WorkbookData;
 struct SheetData;
 struct ClipboardData;
+struct CellShift;
+class CalcModel;
 namespace calc {
 class Engine;
 }
 namespace format {
 class FormatCache;
+}
+namespace internal {
+struct ApplicationAccess;
 }
 
 enum XlCalculation { xlCalculationAutomatic = -4105, xlCalculationManual = -4135,
@@ -105,10 +108,7 @@ public:
     // Raised when ScreenUpdating comes back on, so a front end repaints once.
     Event<> ScreenRefresh;
 
-    // --- hooks that the calculation engine and the front end install
-    using Evaluator = std::function<Evaluation(const host::Worksheet& context,
-                                               std::string_view expression)>;
-    void SetEvaluator(Evaluator evaluator) { evaluator_ = std::move(evaluator); }
+    // --- hooks that the front end installs
     // Asks the person to confirm a destructive step (deleting a sheet, merging over values);
     // with alerts off the host takes the default answer, proceeding.
     using AlertHandler = std::function<bool(const std::string& message)>;
@@ -129,21 +129,16 @@ public:
     bool CutCopyMode() const;
     void SetCutCopyMode(bool keep);
 
-    // --- internal
-    std::shared_ptr<ClipboardData> clipboard;  // what Range.Copy left
-    std::vector<std::shared_ptr<WorkbookData>>& BookList() { return books_; }
-    void SetActiveWorkbook(const std::shared_ptr<WorkbookData>& book) { activeBook_ = book; }
-    int NextWorkbookNumber() { return ++lastBookNumber_; }
-    // Evaluate with a sheet as context: names, references, then the installed evaluator.
-    Evaluation EvaluateOn(const host::Worksheet& context, std::string_view expression) const;
     // The calculation engine: formulas, recalculation, Evaluate of formulas.
-    calc::Engine& CalcEngine() const { return *engine_; }
+    calc::Engine& CalcEngine() const;
     // The clock this host reads for TODAY, NOW, typed dates and the tools' Date.
     runtime::Clock& Clock() const { return *clock_; }
-    // The compiled number format codes of this host.
-    const format::FormatCache& FormatCodes() const { return *formatCodes_; }
 
 private:
+    // The host's own files reach the members below through internal/application_access.h.
+    friend struct internal::ApplicationAccess;
+    Evaluation EvaluateOn(const host::Worksheet& context, std::string_view expression) const;
+
     std::vector<std::shared_ptr<WorkbookData>> books_;
     std::weak_ptr<WorkbookData> activeBook_;
     int lastBookNumber_ = 0;
@@ -151,12 +146,12 @@ private:
     bool displayAlerts_ = true;
     int calculation_ = xlCalculationAutomatic;
     std::optional<std::string> shapeSelection_;  // type name of a selected drawing object
-    Evaluator evaluator_;
     AlertHandler alertHandler_;
     host::CommandBars commandBars_;
+    std::shared_ptr<ClipboardData> clipboard_;
     std::unique_ptr<runtime::Clock> clock_;
-    std::unique_ptr<format::FormatCache> formatCodes_;
-    std::unique_ptr<calc::Engine> engine_;  // last: it detaches from the events above first
+    std::unique_ptr<format::FormatCache> formatCodes_;  // the compiled number format codes
+    std::unique_ptr<CalcModel> calc_;  // last: it detaches from the events above first
 };
 
 }  // namespace host

@@ -2,7 +2,10 @@
 // The areas of a multi-area range. A range holds a shared, append-only list for all areas but
 // its last one, and the last one by value; Union appends to the list in place when the range
 // it extends is the list's newest view, so a loop that unions one cell at a time stays linear.
+// Each indexed tile also keeps which of its cells the areas cover, so that such a loop learns
+// in constant time that its next cell overlaps nothing yet.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -13,7 +16,7 @@
 namespace host {
 
 class AreaList {
-public:
+  public:
     const std::vector<Rect>& Areas() const noexcept { return areas_; }
     size_t Size() const noexcept { return areas_.size(); }
     void Append(const Rect& area);
@@ -22,8 +25,10 @@ public:
     // f may be called for areas that do not overlap.
     template <class F>
     void ForCandidates(const Rect& query, size_t count, F&& f) const;
+    // False when no area of the whole list overlaps `query`; true when one may.
+    bool MayOverlap(const Rect& query) const;
 
-private:
+  private:
     static constexpr int kTile = 32;
     static constexpr int64_t kMaxTilesIndexed = 64;
     static int64_t TileCount(const Rect& r) {
@@ -34,8 +39,14 @@ private:
         return uint32_t(tileRow) * 16u + uint32_t(tileColumn);
     }
 
+    struct Tile {
+        std::vector<uint32_t> areas;            // indices of the areas touching the tile
+        std::array<uint32_t, kTile> covered{};  // per row of the tile, a bit per column
+    };
+    // The bits of the tile columns that `r` covers within tile column `tc`.
+    static uint32_t ColumnMask(const Rect& r, int tc);
     std::vector<Rect> areas_;
-    std::unordered_map<uint32_t, std::vector<uint32_t>> tiles_;
+    std::unordered_map<uint32_t, Tile> tiles_;
     std::vector<uint32_t> large_;  // areas spanning too many tiles to index
 };
 
@@ -54,7 +65,7 @@ void AreaList::ForCandidates(const Rect& q, size_t count, F&& f) const {
         for (int tc = (q.column1 - 1) / kTile; tc <= (q.column2 - 1) / kTile; ++tc) {
             auto it = tiles_.find(TileKey(tr, tc));
             if (it == tiles_.end()) continue;
-            for (uint32_t i : it->second) {
+            for (uint32_t i : it->second.areas) {
                 if (i >= count) break;
                 f(i);
             }

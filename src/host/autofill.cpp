@@ -170,13 +170,14 @@ std::vector<Variant> Continue(const std::vector<SourceCell>& source, int count, 
     return out;
 }
 
-void WriteFilled(SheetData& sheet, int row, int column, const Variant& value, uint32_t style,
+void WriteFilled(mutate::Change& change, int row, int column, const Variant& value, uint32_t style,
                  bool values, bool formats) {
-    if (values) mutate::WriteValue(sheet, row, column, value);
+    change.Wrote();
+    if (values) mutate::WriteValue(change.Sheet(), row, column, value);
     if (formats) {
-        Cell& cell = sheet.cells.Touch(row, column);
+        Cell& cell = change.Touch(row, column);
         cell.style = style;
-        sheet.cells.EraseIfUnused(row, column);
+        change.EraseIfUnused(row, column);
     }
 }
 
@@ -206,7 +207,8 @@ void Range::AutoFill(const Range& destination, int type) const {
     if (!vertical && forward) added.column1 = s.column2 + 1;
     if (!vertical && !forward) added.column2 = s.column1 - 1;
     if (values) mutate::CheckArrayBlocks(sheet, added);
-    ArrayCopies arrays(sheet);
+    mutate::Change change(sheet, values ? ChangeKind::Cells : ChangeKind::Formats, d);
+    ArrayCopies arrays(change);
     const int lines = vertical ? s.Width() : s.Height();
     const int length = vertical ? s.Height() : s.Width();
     const int count = (vertical ? d.Height() : d.Width()) - length;
@@ -236,16 +238,16 @@ void Range::AutoFill(const Range& destination, int type) const {
         for (int i = 0; i < count; ++i) {
             auto [r, c] = at(length + i);
             const SourceCell& from = source[size_t(i) % source.size()];
-            WriteFilled(sheet, r, c, filled[size_t(i)], from.style, values, formats);
+            WriteFilled(change, r, c, filled[size_t(i)], from.style, values, formats);
             // A formula is copied with its relative references following the fill.
             if (values && from.formula) {
                 auto [fr, fc] = at(int(size_t(i) % source.size()));
-                PlaceCopy(sheet, arrays, r, c, from.formula, r - fr, c - fc);
+                PlaceCopy(change, arrays, r, c, from.formula, r - fr, c - fc);
             }
         }
     }
     arrays.Place();
-    mutate::NotifyChanged(sheet, d);
+    change.Done();
 }
 
 namespace {
@@ -256,7 +258,8 @@ void FillFromFirstLine(const Range& range, bool down) {
         Rect added = a;
         (down ? added.row1 : added.column1) += 1;
         if (added.row1 <= added.row2 && added.column1 <= added.column2) mutate::CheckArrayBlocks(sheet, added);
-        ArrayCopies arrays(sheet);
+        mutate::Change change(sheet, ChangeKind::Cells, a);
+        ArrayCopies arrays(change);
         for (int r = a.row1; r <= a.row2; ++r) {
             for (int c = a.column1; c <= a.column2; ++c) {
                 const int fr = down ? a.row1 : r, fc = down ? c : a.column1;
@@ -264,16 +267,16 @@ void FillFromFirstLine(const Range& range, bool down) {
                 const Cell* from = sheet.cells.Find(fr, fc);
                 Cell copy = from ? *from : Cell{};
                 if (copy.IsUnused()) {
-                    sheet.cells.Erase(r, c);
+                    change.Erase(r, c);
                     continue;
                 }
                 std::shared_ptr<FormulaData> formula = std::move(copy.formula);
-                sheet.cells.Touch(r, c) = std::move(copy);
-                if (formula) PlaceCopy(sheet, arrays, r, c, formula, r - fr, c - fc);
+                change.Touch(r, c) = std::move(copy);
+                if (formula) PlaceCopy(change, arrays, r, c, formula, r - fr, c - fc);
             }
         }
         arrays.Place();
-        mutate::NotifyChanged(sheet, a);
+        change.Done();
     }
 }
 }  // namespace

@@ -48,11 +48,13 @@ void Range::SetColumnWidth(double width) const {
                        "Unable to set the ColumnWidth property of the Range class");
     for (const Rect& a : AreaRects())
         for (int c = a.column1; c <= a.column2; ++c) sheet.columnWidths.Set(c, width);
+    mutate::Record(sheet, ChangeKind::Layout, FirstArea());
 }
 
 void Range::AutoFit() const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
+    mutate::Change change(sheet, ChangeKind::Layout, FirstArea());
     for (const Rect& a : AreaRects()) {
         if (a.IsWholeRows() && !a.IsWholeColumns()) continue;  // row heights follow the font
         if (GetSpan() != Span::Columns && !a.IsWholeColumns())
@@ -72,8 +74,10 @@ void Range::AutoFit() const {
             else
                 sheet.columnWidths.Set(c, std::min(255.0, w + kAutoFitMargin));
         }
-        mutate::NotifyChanged(sheet, a);
+        change.Wrote();
+        change.Tell(a);
     }
+    change.Done(false);
 }
 
 }  // namespace host

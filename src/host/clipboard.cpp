@@ -10,6 +10,7 @@
 #include "host/calc/engine.h"
 #include "host/calc/entry.h"
 #include "host/calc/formula.h"
+#include "host/internal/application_access.h"
 #include "host/mutation.h"
 #include "host/range.h"
 #include "runtime/error.h"
@@ -43,27 +44,28 @@ void ArrayCopies::Add(int row, int column, const std::shared_ptr<FormulaData>& s
 }
 
 void ArrayCopies::Place() {
+    SheetData& sheet = change_.Sheet();
     for (const Block& b : blocks_) {
         auto f = MakeFormula(calc::MoveRelative(b.source->text, b.rows, b.columns), b.area);
         for (int r = b.area.row1; r <= b.area.row2; ++r)
             for (int c = b.area.column1; c <= b.area.column2; ++c) {
-                Cell& cell = sheet_.cells.Touch(r, c);
+                Cell& cell = change_.Touch(r, c);
                 cell.value = {};
                 cell.formula = f;
-                sheet_.formulaCells.insert({r, c});
+                sheet.formulaCells.insert({r, c});
             }
-        sheet_.arrayBlocks.push_back(b.area);
+        sheet.arrayBlocks.push_back(b.area);
     }
-    for (const Block& b : blocks_) calc::EngineOf(sheet_).ComputeCell(sheet_, b.area.row1, b.area.column1);
+    for (const Block& b : blocks_) calc::EngineOf(sheet).ComputeCell(sheet, b.area.row1, b.area.column1);
     blocks_.clear();
 }
 
-void PlaceCopy(SheetData& sheet, ArrayCopies& arrays, int row, int column,
+void PlaceCopy(mutate::Change& change, ArrayCopies& arrays, int row, int column,
                const std::shared_ptr<FormulaData>& source, int rows, int columns) {
     if (source->arrayBlock)
         arrays.Add(row, column, source, rows, columns);
     else
-        calc::PlaceCopiedFormula(sheet, row, column, source, rows, columns);
+        calc::PlaceCopiedFormula(change, row, column, source, rows, columns);
 }
 
 ClipboardData TakeSnapshot(const SheetData& sheet, const Rect& a) {
@@ -207,6 +209,7 @@ void PasteOperation(const ClipboardData& clip, SheetData& sheet, int row, int co
     if (!dest.IsOnGrid()) Raise(err::Application, "PasteSpecial method of Range class failed");
     CheckCopyCount(int64_t(s.CellCount()), copies, "PasteSpecial method of Range class failed");
     mutate::CheckArrayBlocks(sheet, dest);
+    mutate::Change change(sheet, ChangeKind::Cells, dest);
     std::vector<const ClipboardData::Item*> at(size_t(s.CellCount()), nullptr);
     for (const auto& item : clip.items) at[size_t(item.row) * size_t(s.Width()) + size_t(item.column)] = &item;
     static const char* const kSign[] = {"+", "-", "*", "/"};
@@ -227,7 +230,7 @@ void PasteOperation(const ClipboardData& clip, SheetData& sheet, int row, int co
             const runtime::Variant source = item ? item->value : runtime::Variant();
             const int r = dest.row1 + i, c = dest.column1 + j;
             if (!source.IsEmpty() && !source.IsNumber()) {  // a text, logical or error replaces
-                Cell& cell = sheet.cells.Touch(r, c);
+                Cell& cell = change.Touch(r, c);
                 cell.value = source;
                 cell.formula.reset();
                 continue;
@@ -235,23 +238,23 @@ void PasteOperation(const ClipboardData& clip, SheetData& sheet, int row, int co
             const double y = source.IsNumber() ? source.AsNumber() : 0;
             const Cell* under = sheet.cells.Find(r, c);
             if (!under || under->IsBlank()) {
-                if (!source.IsEmpty()) sheet.cells.Touch(r, c).value = combine(0, y);
+                if (!source.IsEmpty()) change.Touch(r, c).value = combine(0, y);
                 continue;  // nothing on nothing stays nothing
             }
             if (under->formula) {
                 const std::string text = "=(" + under->formula->text.substr(1) + ")" +
                                          kSign[operation - xlPasteSpecialOperationAdd] + runtime::CStr(y);
-                sheet.cells.Touch(r, c).formula = MakeFormula(text);
+                change.Touch(r, c).formula = MakeFormula(text);
                 formulas.push_back({r, c});
                 continue;
             }
-            if (const auto x = OperandOf(under->value, ClockOf(sheet))) sheet.cells.Touch(r, c).value = combine(*x, y);
+            if (const auto x = OperandOf(under->value, ClockOf(sheet))) change.Touch(r, c).value = combine(*x, y);
         }
     for (auto [r, c] : formulas) {
         auto f = sheet.cells.Find(r, c)->formula;
-        calc::PlaceCopiedFormula(sheet, r, c, f, 0, 0);
+        calc::PlaceCopiedFormula(change, r, c, f, 0, 0);
     }
-    mutate::NotifyChanged(sheet, dest);
+    change.Done();
 }
 
 void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int column,
@@ -274,7 +277,9 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
     }
     const bool formats = part != PastePart::Values, values = part != PastePart::Formats;
     if (values) mutate::CheckArrayBlocks(sheet, dest);
-    ArrayCopies arrays(sheet);
+    mutate::Change change(sheet, values ? ChangeKind::Cells : ChangeKind::Formats, dest);
+    change.Wrote();
+    ArrayCopies arrays(change);
     StyleTable& styles = sheet.book->styles;
     if (formats) {
         // Line formats first, so that the cells' own formats land on top of them.
@@ -289,7 +294,7 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
                 for (const auto& [offset, style] : clip.lineStyles) {
                     const Rect line = s.IsWholeRows() ? Rect{r0 + offset, 1, r0 + offset, kMaxColumns}
                                                       : Rect{1, c0 + offset, kMaxRows, c0 + offset};
-                    mutate::ChangeStyle(sheet, line, [&](Style& st) { st = style; });
+                    mutate::ChangeStyle(sheet, line, [&, &lineStyle = style](Style& st) { st = lineStyle; });
                 }
         }
         std::erase_if(sheet.merges, [&](const Rect& m) { return dest.Contains(m); });
@@ -298,7 +303,7 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
                 sheet.merges.push_back({m.row1 + r0, m.column1 + c0, m.row2 + r0, m.column2 + c0});
     }
     if (values && !skipBlanks && !s.IsWholeRows() && !s.IsWholeColumns())
-        sheet.cells.StripArea(dest, [](Cell& c) {
+        change.StripArea(dest, [](Cell& c) {
             c.value = {};
             c.formula.reset();
         });
@@ -307,24 +312,24 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
             if (skipBlanks && IsBlankItem(item)) continue;
             const int r = r0 + item.row, c = c0 + item.column;
             if (values) {
-                Cell& cell = sheet.cells.Touch(r, c);
+                Cell& cell = change.Touch(r, c);
                 cell.value = item.value;
                 cell.formula.reset();
-                if (item.formula) PlaceCopy(sheet, arrays, r, c, item.formula, r - item.fromRow, c - item.fromColumn);
+                if (item.formula) PlaceCopy(change, arrays, r, c, item.formula, r - item.fromRow, c - item.fromColumn);
             }
             if (formats && (item.ownStyle || (!s.IsWholeRows() && !s.IsWholeColumns()))) {
                 // Looked up again: placing a formula may have changed the row's cells.
-                Cell& cell = sheet.cells.Touch(r, c);
+                Cell& cell = change.Touch(r, c);
                 const uint32_t id = styles.Intern(item.style);
                 cell.style = StyleTable::Same(id, mutate::InheritedStyleId(sheet, r, c))
                                  ? 0
                                  : styles.InternOwn(item.style);
             }
-            sheet.cells.EraseIfUnused(r, c);
+            change.EraseIfUnused(r, c);
         }
     }
     arrays.Place();
-    mutate::NotifyChanged(sheet, dest);
+    change.Done();
 }
 
 std::vector<std::pair<Rect, PasteCopies>> PastePlan(const Rect& source, const std::vector<Rect>& destination,
@@ -369,7 +374,7 @@ void PasteInto(const ClipboardData& clip, SheetData& sheet, const std::vector<Re
 
 void Range::Copy() const {
     const SheetData& sheet = *Sheet();
-    AppOf(sheet).clipboard = std::make_shared<ClipboardData>(TakeSnapshot(sheet, AreaRects()));
+    internal::ApplicationAccess::Clipboard(AppOf(sheet)) = std::make_shared<ClipboardData>(TakeSnapshot(sheet, AreaRects()));
 }
 
 void Range::Copy(const Range& destination) const {
@@ -380,7 +385,7 @@ void Range::Copy(const Range& destination) const {
 
 void Range::PasteSpecial(int paste, int operation, bool skipBlanks, bool transpose) const {
     SheetData& sheet = *Sheet();
-    const auto held = AppOf(sheet).clipboard;
+    const auto held = internal::ApplicationAccess::Clipboard(AppOf(sheet));
     const char* const failure = "PasteSpecial method of Range class failed";
     auto fail = [&] { Raise(err::Application, failure); };
     if (!held) fail();
@@ -410,16 +415,16 @@ void Range::PasteSpecial(int paste, int operation, bool skipBlanks, bool transpo
 
 void Worksheet::Paste(std::optional<host::Range> destination) const {
     SheetData& sheet = *Data();
-    const auto clip = AppOf(sheet).clipboard;
+    const auto clip = internal::ApplicationAccess::Clipboard(AppOf(sheet));
     const char* const failure = "Paste method of Worksheet class failed";
     if (!clip) Raise(err::Application, failure);
     PasteInto(*clip, sheet, destination ? destination->AreaRects() : sheet.view.selection,
               PastePart::All, false, failure);
 }
 
-bool Application::CutCopyMode() const { return clipboard != nullptr; }
+bool Application::CutCopyMode() const { return clipboard_ != nullptr; }
 void Application::SetCutCopyMode(bool keep) {
-    if (!keep) clipboard.reset();
+    if (!keep) clipboard_.reset();
 }
 
 }  // namespace host

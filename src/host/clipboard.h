@@ -9,6 +9,7 @@
 #include "host/geometry.h"
 #include "host/line_map.h"
 #include "host/model.h"
+#include "host/mutation.h"
 
 namespace host {
 
@@ -38,10 +39,10 @@ ClipboardData Transposed(const ClipboardData& clip);
 
 // Lands copies of array formulas: the cells copied from one block by one offset become one
 // new block, its relative references moved by that offset, registered and computed as
-// Range.FormulaArray does.
+// Range.FormulaArray does, as part of `change`.
 class ArrayCopies {
 public:
-    explicit ArrayCopies(SheetData& sheet) : sheet_(sheet) {}
+    explicit ArrayCopies(mutate::Change& change) : change_(change) {}
     // The cell at (row, column) takes its part of the array `source`, copied from `rows` and
     // `columns` away.
     void Add(int row, int column, const std::shared_ptr<FormulaData>& source, int rows, int columns);
@@ -54,13 +55,13 @@ private:
         int rows, columns;
         Rect area;
     };
-    SheetData& sheet_;
+    mutate::Change& change_;
     std::vector<Block> blocks_;
 };
 
 // A formula copied from `rows` and `columns` away: an array formula joins `arrays`, any other
 // is placed at once.
-void PlaceCopy(SheetData& sheet, ArrayCopies& arrays, int row, int column,
+void PlaceCopy(mutate::Change& change, ArrayCopies& arrays, int row, int column,
                const std::shared_ptr<FormulaData>& source, int rows, int columns);
 
 enum class PastePart { All, Formats, Values };

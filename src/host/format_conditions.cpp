@@ -15,6 +15,24 @@ namespace err = runtime::err;
 
 namespace {
 
+// The smallest block holding every area, what the journal records of a change over several.
+Rect Hull(const std::vector<Rect>& areas) {
+    if (areas.empty()) return Rect::WholeSheet();
+    Rect h = areas.front();
+    for (const Rect& a : areas)
+        h = {std::min(h.row1, a.row1), std::min(h.column1, a.column1), std::max(h.row2, a.row2),
+             std::max(h.column2, a.column2)};
+    return h;
+}
+
+// Records a change of conditional formats over `areas` and tells each of them as changed.
+void Changed(SheetData& sheet, const std::vector<Rect>& areas) {
+    mutate::Change change(sheet, ChangeKind::Conditions, Hull(areas));
+    change.Wrote();
+    for (const Rect& r : areas) change.Tell(r);
+    change.Done(false);
+}
+
 bool Overlaps(const std::vector<Rect>& a, const std::vector<Rect>& b) {
     for (const Rect& x : a)
         for (const Rect& y : b)
@@ -42,7 +60,7 @@ void Uncover(SheetData& sheet, uint64_t id, const std::vector<Rect>& cells) {
     if (f->areas.empty())
         std::erase_if(sheet.formatConditions,
                       [&](const FormatConditionData& d) { return d.id == id; });
-    for (const Rect& r : cells) mutate::NotifyChanged(sheet, r);
+    Changed(sheet, cells);
 }
 
 class ConditionTarget final : public FormatTarget {
@@ -54,7 +72,7 @@ public:
         mutate::CheckWritable(*sheet_);
         FormatConditionData& f = Find();
         change(f.format);
-        for (const Rect& r : f.areas) mutate::NotifyChanged(*sheet_, r);
+        Changed(*sheet_, f.areas);
     }
 
 private:
@@ -111,6 +129,8 @@ host::Font FormatCondition::Font() const {
     return host::Font(std::make_shared<ConditionTarget>(sheet_, id_));
 }
 host::Range FormatCondition::AppliesTo() const { return host::Range(sheet_, Data().areas); }
+std::string FormatCondition::Owner() const { return Data().owner; }
+void FormatCondition::SetOwner(const std::string& owner) const { Data().owner = owner; }
 
 void FormatCondition::Delete() const {
     mutate::CheckWritable(*sheet_);
@@ -153,13 +173,19 @@ FormatCondition FormatConditions::Add(int type, int op, const std::string& formu
     f.formula1 = formula1;
     f.formula2 = formula2;
     sheet.formatConditions.push_back(f);
-    for (const Rect& r : areas_) mutate::NotifyChanged(sheet, r);
+    Changed(sheet, areas_);
     return FormatCondition(sheet_, f.id, areas_);
 }
 
 void FormatConditions::Delete() const {
     mutate::CheckWritable(*sheet_);
     for (uint64_t id : Covering()) Uncover(*sheet_, id, areas_);
+}
+
+void FormatConditions::DeleteOwned(const std::string& owner) const {
+    mutate::CheckWritable(*sheet_);
+    for (uint64_t id : Covering())
+        if (FindCondition(*sheet_, id)->owner == owner) Uncover(*sheet_, id, areas_);
 }
 
 host::FormatConditions Range::FormatConditions() const {

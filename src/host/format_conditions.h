@@ -32,6 +32,9 @@ public:
     host::Interior Interior() const;
     host::Font Font() const;
     host::Range AppliesTo() const;
+    // The tag of the tool that added the condition; empty for the person's own.
+    std::string Owner() const;
+    void SetOwner(const std::string& owner) const;
     // Removes the condition from the cells of the range it was reached through.
     void Delete() const;
 
@@ -54,6 +57,8 @@ public:
                         const std::string& formula2 = "") const;
     // Removes every condition from the cells of this range; cells outside stay covered.
     void Delete() const;
+    // Removes from the cells of this range only the conditions tagged `owner`.
+    void DeleteOwned(const std::string& owner) const;
 
 private:
     std::vector<uint64_t> Covering() const;

@@ -99,6 +99,7 @@ bool Range::Hidden() const {
 void Range::SetHidden(bool hidden) const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
+    mutate::Change change(sheet, ChangeKind::Layout, FirstArea());
     for (const Rect& a : AreaRects()) {
         const bool rows = a.IsWholeRows();
         if (!rows && !a.IsWholeColumns())
@@ -110,8 +111,10 @@ void Range::SetHidden(bool hidden) const {
         } else {
             for (int l = first; l <= last; ++l) lines.Set(l, true);
         }
-        mutate::NotifyChanged(sheet, a);
+        change.Wrote();
+        change.Tell(a);
     }
+    change.Done(false);
 }
 
 Range Range::SpecialCells(int type, std::optional<int> value) const {

@@ -35,26 +35,36 @@ host::Range Hyperlink::Range() const { return host::Range(sheet_, Data().anchor)
 
 void Hyperlink::SetAddress(const std::string& address) const {
     mutate::CheckWritable(*sheet_);
-    Data().address = address;
+    HyperlinkData& h = Data();
+    h.address = address;
+    mutate::Record(*sheet_, ChangeKind::Links, h.anchor);
 }
 void Hyperlink::SetSubAddress(const std::string& subAddress) const {
     mutate::CheckWritable(*sheet_);
-    Data().subAddress = subAddress;
+    HyperlinkData& h = Data();
+    h.subAddress = subAddress;
+    mutate::Record(*sheet_, ChangeKind::Links, h.anchor);
 }
 void Hyperlink::SetScreenTip(const std::string& tip) const {
     mutate::CheckWritable(*sheet_);
-    Data().screenTip = tip;
+    HyperlinkData& h = Data();
+    h.screenTip = tip;
+    mutate::Record(*sheet_, ChangeKind::Links, h.anchor);
 }
 void Hyperlink::SetTextToDisplay(const std::string& text) const {
     HyperlinkData& h = Data();
+    mutate::Change change(*sheet_, ChangeKind::Links, h.anchor);
+    change.Wrote();
     mutate::WriteValue(*sheet_, h.anchor.row1, h.anchor.column1, text);
     h.textToDisplay = text;
+    change.Done(false);  // the cell's write raised its event
 }
 
 void Hyperlink::Delete() const {
     mutate::CheckWritable(*sheet_);
-    Data();
+    const Rect anchor = Data().anchor;
     std::erase_if(sheet_->hyperlinks, [&](const HyperlinkData& h) { return h.id == id_; });
+    mutate::Record(*sheet_, ChangeKind::Links, anchor);
 }
 
 Hyperlinks::Hyperlinks(std::shared_ptr<SheetData> sheet) : sheet_(std::move(sheet)) {}
@@ -79,6 +89,8 @@ Hyperlink Hyperlinks::Add(const host::Range& anchor, const std::string& address,
     const Rect first = anchor.FirstArea();
     const Rect cell = Rect::Cell(first.row1, first.column1);
     const Cell* existing = sheet.cells.Find(cell.row1, cell.column1);
+    mutate::Change change(sheet, ChangeKind::Links, cell);
+    change.Wrote();
     std::string shown;
     if (textToDisplay) {
         shown = *textToDisplay;
@@ -93,6 +105,7 @@ Hyperlink Hyperlinks::Add(const host::Range& anchor, const std::string& address,
     HyperlinkData link{++sheet.lastAttachmentId, cell, address, subAddress,
                        screenTip.value_or(""), shown};
     sheet.hyperlinks.push_back(link);
+    change.Done(false);  // the cell's write, if any, raised its event
     return Hyperlink(sheet_, link.id);
 }
 
@@ -104,6 +117,7 @@ Hyperlink Hyperlinks::Add(const HyperlinkAddOptions& o) const {
 void Hyperlinks::Delete() const {
     mutate::CheckWritable(*sheet_);
     sheet_->hyperlinks.clear();
+    mutate::Record(*sheet_, ChangeKind::Links);
 }
 
 host::Hyperlinks Worksheet::Hyperlinks() const { return host::Hyperlinks(Data()); }

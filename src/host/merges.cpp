@@ -61,29 +61,41 @@ void Range::Merge(bool across) const {
         return HoldsValuesBeyondFirst(sheet, p);
     });
     if (discards && sheet.book->app && !sheet.book->app->ConfirmAlert(kMergeWarning)) return;
+    mutate::Change change(sheet, ChangeKind::Merges, pieces.front());
+    change.Wrote();
     for (const Rect& p : pieces) {
         std::erase_if(sheet.merges, [&](const Rect& m) { return m.Overlaps(p); });
-        sheet.cells.StripArea(p, [&](Cell& c) {
+        change.StripArea(p, [&](Cell& c) {
             if (&c != sheet.cells.Find(p.row1, p.column1)) {
                 c.value = {};
                 c.formula.reset();
             }
         });
         sheet.merges.push_back(p);
-        mutate::NotifyChanged(sheet, p);
+        change.Tell(p);
     }
+    change.Done(false);
 }
 
 void Range::UnMerge() const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
+    mutate::Change change(sheet, ChangeKind::Merges, FirstArea());
+    bool unmerged = false;
     for (const Rect& a : AreaRects()) {
         std::erase_if(sheet.merges, [&](const Rect& m) {
             if (!m.Overlaps(a)) return false;
-            mutate::NotifyChanged(sheet, m);
+            unmerged = true;
+            change.Wrote();
+            change.Tell(m);
             return true;
         });
     }
+    // Unmerging cells that hold no merged area changes nothing.
+    if (unmerged)
+        change.Done(false);
+    else
+        change.Discard();
 }
 
 bool Range::MergeCells() const {

@@ -11,6 +11,7 @@
 
 #include "host/cell_store.h"
 #include "host/geometry.h"
+#include "host/journal.h"
 #include "host/line_map.h"
 #include "host/sheet_attachments.h"
 #include "host/style.h"
@@ -40,6 +41,7 @@ struct Protection {
 
 struct SheetData {
     WorkbookData* book = nullptr;  // null once the sheet is deleted
+    uint32_t id = 0;               // unique in its workbook, for the journal; see NewSheetId
     std::string name;
     SheetKind kind = SheetKind::Worksheet;
     CellStore cells;
@@ -89,6 +91,11 @@ struct WorkbookData : std::enable_shared_from_this<WorkbookData> {
     int lastChartNumber = 0;
     WindowState window;
     StyleTable styles;  // the formats that cells refer to by number
+    Journal journal;    // every change since the workbook was created
+    uint32_t lastSheetId = 0;
+
+    // The id a sheet takes when it joins this workbook (added, copied or moved in).
+    uint32_t NewSheetId() noexcept { return ++lastSheetId; }
 };
 
 }  // namespace host

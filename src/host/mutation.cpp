@@ -1,3 +1,5 @@
+// The change scope, the journal's entries and the plain cell writes of the mutation door.
+
 #include "host/mutation.h"
 
 #include "host/application.h"
@@ -24,47 +26,141 @@ void CheckWritable(const SheetData& sheet) {
     if (sheet.protection.contents) runtime::Raise(runtime::err::Application, kProtectedMessage);
 }
 
-void NotifyChanged(SheetData& sheet, const Rect& area) {
-    if (sheet.book && sheet.book->app) sheet.book->app->CellsChanged.Raise(sheet, area);
+void CheckArrayBlocks(SheetData& sheet, const Rect& area) {
+    if (sheet.arrayBlocks.empty()) return;
+    for (const Rect& b : sheet.arrayBlocks) {
+        auto piece = Intersection(b, area);
+        if (piece && !(*piece == b))
+            runtime::Raise(runtime::err::Application, "You can't change part of an array.");
+    }
+    std::erase_if(sheet.arrayBlocks, [&](const Rect& b) {
+        return area.Contains(b.row1, b.column1) && area.Contains(b.row2, b.column2);
+    });
 }
+
+// ---------------------------------------------------------------- Change
+
+Change::Change(SheetData& sheet, ChangeKind kind, const Rect& area)
+    : sheet_(sheet), kind_(kind), area_(area) {
+    if (sheet_.book) outermost_ = sheet_.book->journal.Open();
+}
+
+Change::~Change() {
+    if (!sheet_.book) return;
+    if (!done_ && wrote_ && outermost_) sheet_.book->journal.Record(kind_, sheet_.id, area_);
+    sheet_.book->journal.Close();
+}
+
+void Change::Tell(const Rect& area) const {
+    if (sheet_.book && sheet_.book->app) sheet_.book->app->CellsChanged.Raise(sheet_, area);
+}
+
+void Change::InsertRows(int at, int count, int c1, int c2) {
+    wrote_ = true;
+    if (c1 == 1 && c2 == kMaxColumns)
+        sheet_.cells.InsertRows(at, count);
+    else
+        sheet_.cells.InsertRowsInBand(at, count, c1, c2);
+}
+
+void Change::DeleteRowRuns(const std::vector<std::pair<int, int>>& runs) {
+    wrote_ = true;
+    sheet_.cells.DeleteRowRuns(runs);
+}
+
+void Change::DeleteRows(int first, int count, int c1, int c2) {
+    wrote_ = true;
+    sheet_.cells.DeleteRowsInBand(first, count, c1, c2);
+}
+
+void Change::InsertColumns(int at, int count, int r1, int r2) {
+    wrote_ = true;
+    sheet_.cells.InsertColumns(at, count, r1, r2);
+}
+
+void Change::DeleteColumns(int first, int count, int r1, int r2) {
+    wrote_ = true;
+    sheet_.cells.DeleteColumns(first, count, r1, r2);
+}
+
+void Change::TellShift(const CellShift& shift) const {
+    if (sheet_.book && sheet_.book->app) sheet_.book->app->CellsShifted.Raise(sheet_, shift);
+}
+
+void Change::Done(bool notify) {
+    done_ = true;
+    if (!sheet_.book) return;
+    if (outermost_ && wrote_) sheet_.book->journal.Record(kind_, sheet_.id, area_);
+    if (notify) Tell(area_);
+}
+
+void Record(SheetData& sheet, ChangeKind kind, const Rect& area) {
+    Change change(sheet, kind, area);
+    change.Wrote();
+    change.Done(false);
+}
+
+void Record(WorkbookData& book, ChangeKind kind) {
+    if (book.journal.Open()) book.journal.Record(kind, 0, Rect::WholeSheet());
+    book.journal.Close();
+}
+
+void SheetRenamed(WorkbookData& book, SheetData& sheet, const std::string& old) {
+    book.journal.Record(ChangeKind::Sheets, sheet.id, Rect::WholeSheet());
+    if (book.app) book.app->SheetRenamed.Raise(book, old, sheet.name);
+}
+
+void SheetDeleted(WorkbookData& book, const SheetData& sheet) {
+    book.journal.Record(ChangeKind::Sheets, sheet.id, Rect::WholeSheet());
+    if (book.app) book.app->SheetDeleted.Raise(book, sheet.name);
+}
+
+// ---------------------------------------------------------------- cell writes
 
 void WriteValue(SheetData& sheet, int row, int column, const runtime::Variant& value) {
     CheckWritable(sheet);
-    CheckArrayBlocks(sheet, Rect::Cell(row, column));
+    const Rect cell = Rect::Cell(row, column);
+    CheckArrayBlocks(sheet, cell);
+    Change change(sheet, ChangeKind::Cells, cell);
+    change.Wrote();
     sheet.cells.WriteValue(row, column, value);
-    NotifyChanged(sheet, Rect::Cell(row, column));
+    change.Done();
 }
 
 void WriteBlock(SheetData& sheet, const Rect& area, const std::vector<runtime::Variant>& values) {
     CheckWritable(sheet);
     CheckArrayBlocks(sheet, area);
-    sheet.cells.WriteBlock(area, values);
-    NotifyChanged(sheet, area);
+    Change change(sheet, ChangeKind::Cells, area);
+    change.WriteBlock(area, values);
+    change.Done();
 }
+
+namespace {
+void StripContents(Cell& c) {
+    c.value = {};
+    c.formula.reset();
+}
+}  // namespace
 
 void ClearContents(SheetData& sheet, const Rect& area) {
     CheckWritable(sheet);
     CheckArrayBlocks(sheet, area);
-    sheet.cells.StripArea(area, [](Cell& c) {
-        c.value = {};
-        c.formula.reset();
-    });
-    NotifyChanged(sheet, area);
+    Change change(sheet, ChangeKind::Clear, area);
+    change.StripArea(area, StripContents);
+    change.Done();
 }
 
 void ClearAll(SheetData& sheet, const Rect& area) {
     CheckWritable(sheet);
     CheckArrayBlocks(sheet, area);
+    Change change(sheet, ChangeKind::Clear, area);
     ChangeStyle(sheet, area, [](Style& s) { s = Style{}; });
     std::erase_if(sheet.merges, [&](const Rect& m) { return m.Overlaps(area); });
     // The full clear takes the links anchored in the area too, as the real host does.
     std::erase_if(sheet.hyperlinks,
                   [&](const HyperlinkData& h) { return h.anchor.Overlaps(area); });
-    sheet.cells.StripArea(area, [](Cell& c) {
-        c.value = {};
-        c.formula.reset();
-    });
-    NotifyChanged(sheet, area);
+    change.StripArea(area, StripContents);
+    change.Done();
 }
 
 }  // namespace host::mutate

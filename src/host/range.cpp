@@ -424,6 +424,13 @@ Range Range::Appended(const Range& other) const {
     std::vector<Rect> pieces, next;
     for (int i = 0; i < other.AreaCount(); ++i) {
         const Rect b = other.Area(i);
+        // The common case of a walk that gathers cells: nothing of the range meets the piece.
+        const bool listMeets = result.list_ && (result.list_->Size() != result.count_ ||
+                                                result.list_->MayOverlap(b));
+        if (!listMeets && !result.last_.Overlaps(b)) {
+            result.AppendArea(b);
+            continue;
+        }
         pieces.assign(1, b);
         auto cut = [&](const Rect& hole) {
             if (!hole.Overlaps(b)) return;

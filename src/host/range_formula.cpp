@@ -165,17 +165,18 @@ void Range::SetFormulaArray(const std::string& formula) {
         runtime::Raise(runtime::err::Application, "Unable to set the FormulaArray property of the Range class");
     if (!calc::Parse(text)) runtime::Raise(runtime::err::Application, "Unable to set the FormulaArray property of the Range class");
     auto f = MakeFormula(text, a);
+    mutate::Change change(sheet, ChangeKind::Cells, a);
     for (int r = a.row1; r <= a.row2; ++r)
         for (int c = a.column1; c <= a.column2; ++c) {
-            Cell& cell = sheet.cells.Touch(r, c);
+            Cell& cell = change.Touch(r, c);
             cell.value = {};
             cell.formula = f;
             sheet.formulaCells.insert({r, c});
         }
     sheet.arrayBlocks.push_back(a);
-    calc::GiveEntryFormat(sheet, a, *f);
+    calc::GiveEntryFormat(change, a, *f);
     calc::EngineOf(sheet).ComputeCell(sheet, a.row1, a.column1);
-    mutate::NotifyChanged(sheet, a);
+    change.Done();
 }
 
 // No length limit here: entering a short array formula and growing it with Replace is the
@@ -193,7 +194,8 @@ bool Range::Replace(const std::string& what, const std::string& replacement) {
         };
         std::vector<Entry> entries;
         bool changed = false;
-        sheet.cells.ForEachMutable(a, [&](int r, int c, Cell& cell) {
+        mutate::Change change(sheet, ChangeKind::Cells, a);
+        change.ForEach(a, [&](int r, int c, Cell& cell) {
             if (cell.formula) {
                 const FormulaData* old = cell.formula.get();
                 if (old->arrayBlock) {
@@ -210,6 +212,7 @@ bool Range::Replace(const std::string& what, const std::string& replacement) {
                 cell.formula = nf;
                 recompute.push_back({r, c});
                 changed = true;
+                change.Wrote();
             } else if (!cell.value.IsEmpty()) {
                 std::string text = BarText(sheet, r, c, cell.value);
                 // The apostrophe that keeps a text a text is not searched, but stays.
@@ -228,11 +231,16 @@ bool Range::Replace(const std::string& what, const std::string& replacement) {
             const Rect b = *old->arrayBlock;
             for (int r = b.row1; r <= b.row2; ++r)
                 for (int c = b.column1; c <= b.column2; ++c)
-                    if (Cell* cell = sheet.cells.FindMutable(r, c); cell && cell->formula.get() == old)
+                    if (Cell* cell = change.Find(r, c); cell && cell->formula.get() == old)
                         cell->formula = nf;
         }
         for (auto [r, c] : recompute) engine.ComputeCell(sheet, r, c);
-        if (changed) mutate::NotifyChanged(sheet, a);
+        if (changed)
+            change.Done();
+        else if (!entries.empty())
+            change.Done(false);  // the entries raised their own events
+        else
+            change.Discard();
     }
     return true;
 }

@@ -155,28 +155,27 @@ void CheckRoom(const SheetData& sheet, const LineEdit& e) {
     if (filled) Raise(err::Application, kOffSheet);
 }
 
-void MoveCells(SheetData& sheet, const LineEdit& e) {
-    CellStore& cells = sheet.cells;
+void MoveCells(mutate::Change& change, const LineEdit& e) {
     const LineMapping& m = e.map;
     if (e.rows) {
         if (m.IsInsertion()) {
             if (e.Entire())
-                cells.InsertRows(m.At(), m.Count());
+                change.InsertRows(m.At(), m.Count());
             else
-                cells.InsertRowsInBand(m.At(), m.Count(), e.bandFrom, e.bandTo);
+                change.InsertRows(m.At(), m.Count(), e.bandFrom, e.bandTo);
         } else if (e.Entire()) {
-            cells.DeleteRowRuns(m.Runs());
+            change.DeleteRowRuns(m.Runs());
         } else {
             for (auto it = m.Runs().rbegin(); it != m.Runs().rend(); ++it)
-                cells.DeleteRowsInBand(it->first, it->second - it->first + 1, e.bandFrom, e.bandTo);
+                change.DeleteRows(it->first, it->second - it->first + 1, e.bandFrom, e.bandTo);
         }
         return;
     }
     if (m.IsInsertion()) {
-        cells.InsertColumns(m.At(), m.Count(), e.bandFrom, e.bandTo);
+        change.InsertColumns(m.At(), m.Count(), e.bandFrom, e.bandTo);
     } else {
         for (auto it = m.Runs().rbegin(); it != m.Runs().rend(); ++it)
-            cells.DeleteColumns(it->first, it->second - it->first + 1, e.bandFrom, e.bandTo);
+            change.DeleteColumns(it->first, it->second - it->first + 1, e.bandFrom, e.bandTo);
     }
 }
 
@@ -197,10 +196,11 @@ void CopyLineEntry(LineMap<T>& lines, int from, int to1, int to2) {
 // the host's default CopyOrigin does: the line's own format, its cells' formats and, for
 // columns, the width. Values, merges and links stay behind. Only the line before is read,
 // so the cost follows the cells of one line, not the sheet.
-void FormatInsertedLines(SheetData& sheet, const LineEdit& e) {
+void FormatInsertedLines(mutate::Change& change, const LineEdit& e) {
+    SheetData& sheet = change.Sheet();
     const int at = e.map.At(), last = at + e.map.Count() - 1;
     if (at == 1) return;
-    CellStore& cells = sheet.cells;
+    const CellStore& cells = sheet.cells;
     if (e.Entire()) {
         std::vector<std::pair<int, uint32_t>> own;  // (cross line, format) of the line before
         if (e.rows) {
@@ -209,14 +209,14 @@ void FormatInsertedLines(SheetData& sheet, const LineEdit& e) {
                 for (const auto& [column, cell] : *row)
                     if (cell.style != 0) own.emplace_back(column, cell.style);
             for (int r = at; r <= last; ++r)
-                for (const auto& [column, style] : own) cells.Touch(r, column).style = style;
+                for (const auto& [column, style] : own) change.Touch(r, column).style = style;
         } else {
             CopyLineEntry(sheet.columnStyles, at - 1, at, last);
             CopyLineEntry(sheet.columnWidths, at - 1, at, last);
             for (int r = 1; r <= cells.LastRow(); ++r)
                 if (const Cell* c = cells.Find(r, at - 1); c && c->style != 0) own.emplace_back(r, c->style);
             for (const auto& [row, style] : own)
-                for (int c = at; c <= last; ++c) cells.Touch(row, c).style = style;
+                for (int c = at; c <= last; ++c) change.Touch(row, c).style = style;
         }
         return;
     }
@@ -228,7 +228,7 @@ void FormatInsertedLines(SheetData& sheet, const LineEdit& e) {
         for (int line = at; line <= last; ++line) {
             const int r = e.rows ? line : cross, c = e.rows ? cross : line;
             if (StyleTable::Same(from, mutate::InheritedStyleId(sheet, r, c))) continue;
-            cells.Touch(r, c).style = from == 0 ? StyleTable::kExplicitDefault : from;
+            change.Touch(r, c).style = from == 0 ? StyleTable::kExplicitDefault : from;
         }
     }
 }
@@ -299,7 +299,10 @@ void Apply(SheetData& sheet, const LineEdit& e) {
     CheckMerges(sheet, e);
     CheckArrays(sheet, e);
     if (e.map.IsInsertion()) CheckRoom(sheet, e);
-    MoveCells(sheet, e);
+    const int from = e.map.IsInsertion() ? e.map.At() : e.map.Runs().front().first;
+    mutate::Change change(sheet, e.rows ? ChangeKind::Rows : ChangeKind::Columns,
+                          Block(e.rows, from, LastLine(e.rows), e.bandFrom, e.bandTo));
+    MoveCells(change, e);
     if (e.Entire()) {
         if (e.rows) {
             MoveLines(sheet.rowStyles, e.map);
@@ -310,15 +313,13 @@ void Apply(SheetData& sheet, const LineEdit& e) {
             MoveLines(sheet.columnWidths, e.map);
         }
     }
-    if (e.map.IsInsertion()) FormatInsertedLines(sheet, e);
+    if (e.map.IsInsertion()) FormatInsertedLines(change, e);
     const std::vector<CellShift> shifts = Describe(e);
     MoveAttachments(sheet, e, shifts);
     // Shifts first: whoever keeps cell positions (the calculation engine) must follow the move
     // before anything reacts to the change of content.
-    if (sheet.book && sheet.book->app)
-        for (const CellShift& s : shifts) sheet.book->app->CellsShifted.Raise(sheet, s);
-    const int from = e.map.IsInsertion() ? e.map.At() : e.map.Runs().front().first;
-    mutate::NotifyChanged(sheet, Block(e.rows, from, LastLine(e.rows), e.bandFrom, e.bandTo));
+    for (const CellShift& s : shifts) change.TellShift(s);
+    change.Done();
 }
 
 // Runs of lines covered by the areas, sorted and joined where they touch.

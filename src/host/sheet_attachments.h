@@ -28,6 +28,10 @@ struct FormatConditionData {
     std::string formula1;
     std::string formula2;
     Style format;  // only the interior and font parts are shown
+    // Empty for the person's own condition. A tool that paints with conditions of its own
+    // tags them, removes only those, and copies of cells or sheets leave them out, so its
+    // colouring never becomes part of what the person copies.
+    std::string owner;
 };
 
 }  // namespace host

@@ -4,7 +4,9 @@
 
 #include "host/address.h"
 #include "host/application.h"
+#include "host/internal/application_access.h"
 #include "host/model.h"
+#include "host/mutation.h"
 #include "host/names_compare.h"
 #include "runtime/error.h"
 
@@ -12,6 +14,7 @@ namespace host {
 
 using runtime::Raise;
 namespace err = runtime::err;
+using Access = internal::ApplicationAccess;
 
 namespace {
 
@@ -101,8 +104,14 @@ host::Range Name::RefersToRange() const {
 }
 
 bool Name::Visible() const { return book_->names[IndexInBook()].visible; }
-void Name::SetVisible(bool visible) const { book_->names[IndexInBook()].visible = visible; }
-void Name::Delete() const { book_->names.erase(book_->names.begin() + IndexInBook()); }
+void Name::SetVisible(bool visible) const {
+    book_->names[IndexInBook()].visible = visible;
+    mutate::Record(*book_, ChangeKind::Names);
+}
+void Name::Delete() const {
+    book_->names.erase(book_->names.begin() + IndexInBook());
+    mutate::Record(*book_, ChangeKind::Names);
+}
 
 // ---------------------------------------------------------------- Names
 
@@ -141,6 +150,7 @@ Name Names::Add(const std::string& name, const host::Range& refersTo, bool visib
     } else {
         book_->names.push_back(std::move(data));
     }
+    mutate::Record(*book_, ChangeKind::Names);
     return Name(book_, name);
 }
 
@@ -166,6 +176,7 @@ Name Names::Add(const std::string& name, const std::string& refersTo, bool visib
     } else {
         book_->names.push_back(std::move(data));
     }
+    mutate::Record(*book_, ChangeKind::Names);
     return Name(book_, name);
 }
 
@@ -192,20 +203,24 @@ host::Worksheet Workbook::ActiveSheet() const {
     return host::Worksheet(active);
 }
 
-void Workbook::Activate() const { Data()->app->SetActiveWorkbook(data_); }
+void Workbook::Activate() const { Access::SetActiveWorkbook(*Data()->app, data_); }
+
+bool Workbook::Saved() const { return Data()->journal.Saved(); }
+void Workbook::SetSaved(bool saved) const { Data()->journal.SetSaved(saved); }
+uint64_t Workbook::ChangeCount() const { return Data()->journal.Changes(); }
 
 // ---------------------------------------------------------------- Workbooks
 
-int Workbooks::Count() const { return int(app_->BookList().size()); }
+int Workbooks::Count() const { return int(Access::Books(*app_).size()); }
 
 Workbook Workbooks::Item(int index) const {
-    auto& books = app_->BookList();
+    auto& books = Access::Books(*app_);
     if (index < 1 || index > int(books.size())) Raise(err::SubscriptOutOfRange);
     return Workbook(books[index - 1]);
 }
 
 Workbook Workbooks::Item(std::string_view name) const {
-    for (const auto& b : app_->BookList())
+    for (const auto& b : Access::Books(*app_))
         if (SameName(b->name, name)) return Workbook(b);
     Raise(err::SubscriptOutOfRange);
 }
@@ -213,15 +228,16 @@ Workbook Workbooks::Item(std::string_view name) const {
 Workbook Workbooks::Add() const {
     auto book = std::make_shared<WorkbookData>();
     book->app = app_;
-    book->name = "Book" + std::to_string(app_->NextWorkbookNumber());
+    book->name = "Book" + std::to_string(Access::NextWorkbookNumber(*app_));
     auto sheet = std::make_shared<SheetData>();
     sheet->book = book.get();
+    sheet->id = book->NewSheetId();
     sheet->name = "Sheet1";
     book->lastSheetNumber = 1;
     book->sheets.push_back(sheet);
     book->active = sheet;
-    app_->BookList().push_back(book);
-    app_->SetActiveWorkbook(book);
+    Access::Books(*app_).push_back(book);
+    Access::SetActiveWorkbook(*app_, book);
     return Workbook(book);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Workbooks, Workbook, Names and Name.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,12 @@ public:
     host::Worksheet ActiveSheet() const;
     host::Window Window() const;
     void Activate() const;
+    // False once the workbook has changed since it was created or last marked saved; a
+    // recalculation changes nothing. SetSaved(true) is what saving will do.
+    bool Saved() const;
+    void SetSaved(bool saved) const;
+    // How many changes the workbook has taken since it was created.
+    uint64_t ChangeCount() const;
 
     const std::shared_ptr<WorkbookData>& Data() const;  // raises when closed
     friend bool operator==(const Workbook& a, const Workbook& b) { return a.data_ == b.data_; }

@@ -4,6 +4,7 @@
 
 #include "host/address.h"
 #include "host/application.h"
+#include "host/internal/application_access.h"
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/names_compare.h"
@@ -48,7 +49,8 @@ bool NameInUse(const WorkbookData& book, std::string_view name, const SheetData*
 
 void CheckSheetName(const WorkbookData& book, const std::string& name, const SheetData* except) {
     bool bad = name.empty() || runtime::Len(name) > 31 || name.front() == '\'' ||
-               name.back() == '\'' || name.find_first_of(":\\/?*[]") != std::string::npos;
+               name.back() == '\'' || name.find_first_of(":\\/?*[]") != std::string::npos ||
+               std::any_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; });
     if (bad) Raise(err::Application, kInvalidSheetName);
     // The host keeps this name for its change history.
     if (SameName(name, "History")) Raise(err::Application, "History is a reserved name.");
@@ -107,7 +109,7 @@ size_t InsertPosition(const WorkbookData& book, const std::optional<Worksheet>& 
 void Activate(WorkbookData& book, const std::shared_ptr<SheetData>& sheet) {
     book.active = sheet;
     if (book.app) {
-        book.app->SetActiveWorkbook(book.shared_from_this());
+        internal::ApplicationAccess::SetActiveWorkbook(*book.app, book.shared_from_this());
         book.app->SelectShape("");
     }
 }
@@ -139,7 +141,7 @@ void Worksheet::SetName(const std::string& name) {
     CheckSheetName(book, name, data_.get());
     const std::string old = data_->name;
     data_->name = name;
-    if (book.app) book.app->SheetRenamed.Raise(book, old, name);
+    mutate::SheetRenamed(book, *data_, old);
 }
 
 std::string Worksheet::TypeName() const { return IsChart() ? "Chart" : "Worksheet"; }
@@ -154,20 +156,26 @@ void Worksheet::Activate() const { host::Activate(BookOf(*data_), data_); }
 void Worksheet::Copy(std::optional<Worksheet> before, std::optional<Worksheet> after) const {
     WorkbookData& book = BookOf(*data_);
     auto copy = std::make_shared<SheetData>(*data_);
+    std::erase_if(copy->formatConditions,
+                  [](const FormatConditionData& f) { return !f.owner.empty(); });
     if (!before && !after) {
         auto target = NewBookFor(book);
         auto placeholder = target->sheets.front();
         copy->book = target.get();
+        copy->id = placeholder->id;  // the copy stands in for the new book's first sheet
         mutate::RebindStyles(*copy, book.styles);
         target->sheets = {copy};
         placeholder->book = nullptr;
+        mutate::Record(*copy, ChangeKind::Sheets);
         host::Activate(*target, copy);
         return;
     }
     size_t at = InsertPosition(book, before, after);
     copy->name = CopyName(book, data_->name);
     copy->book = &book;
+    copy->id = book.NewSheetId();
     book.sheets.insert(book.sheets.begin() + at, copy);
+    mutate::Record(*copy, ChangeKind::Sheets);
     host::Activate(book, copy);
 }
 
@@ -179,10 +187,13 @@ void Worksheet::Move(std::optional<Worksheet> before, std::optional<Worksheet> a
         auto placeholder = target->sheets.front();
         book.sheets.erase(book.sheets.begin() + PositionOf(book, data_.get()));
         if (book.active.lock() == data_) book.active = book.sheets.front();
+        mutate::Record(book, ChangeKind::Sheets);
         data_->book = target.get();
+        data_->id = placeholder->id;
         mutate::RebindStyles(*data_, book.styles);
         target->sheets = {data_};
         placeholder->book = nullptr;
+        mutate::Record(*data_, ChangeKind::Sheets);
         host::Activate(*target, data_);
         return;
     }
@@ -192,6 +203,7 @@ void Worksheet::Move(std::optional<Worksheet> before, std::optional<Worksheet> a
     book.sheets.erase(book.sheets.begin() + PositionOf(book, self.get()));
     size_t at = InsertPosition(book, before, after);
     book.sheets.insert(book.sheets.begin() + at, self);
+    mutate::Record(*self, ChangeKind::Sheets);
 }
 
 bool Worksheet::Delete() const {
@@ -208,7 +220,7 @@ bool Worksheet::Delete() const {
     book.sheets.erase(book.sheets.begin() + at);
     data_->book = nullptr;
     if (wasActive) host::Activate(book, book.sheets[std::min(at, book.sheets.size() - 1)]);
-    if (book.app) book.app->SheetDeleted.Raise(book, data_->name);
+    mutate::SheetDeleted(book, *data_);
     return true;
 }
 
@@ -218,6 +230,7 @@ void Worksheet::Protect(const std::string& password, bool drawingObjects, bool c
     if (s.protection.contents && s.protection.password != password)
         Raise(err::Application, kWrongPassword);
     s.protection = Protection{contents, drawingObjects, scenarios, password};
+    mutate::Record(s, ChangeKind::Protection);
 }
 
 void Worksheet::Unprotect(const std::string& password) const {
@@ -227,6 +240,7 @@ void Worksheet::Unprotect(const std::string& password) const {
     if (!s.protection.password.empty() && s.protection.password != password)
         Raise(err::Application, kWrongPassword);
     s.protection = Protection{};
+    mutate::Record(s, ChangeKind::Protection);
 }
 
 bool Worksheet::ProtectContents() const { return Data()->protection.contents; }
@@ -265,7 +279,7 @@ host::Range Worksheet::Columns(int column) const { return Cells().Columns(column
 Evaluation Worksheet::Evaluate(std::string_view expression) const {
     WorkbookData& book = BookOf(*data_);
     if (!book.app) Raise(err::Application);
-    return book.app->EvaluateOn(*this, expression);
+    return internal::ApplicationAccess::EvaluateOn(*book.app, *this, expression);
 }
 
 // ---------------------------------------------------------------- Sheets
@@ -319,9 +333,11 @@ Worksheet Sheets::Add(const SheetAddOptions& options) const {
     for (int i = 0; i < options.Count; ++i) {
         added = std::make_shared<SheetData>();
         added->book = &book;
+        added->id = book.NewSheetId();
         added->kind = kind;
         added->name = NextDefaultName(book, kind);
         book.sheets.insert(book.sheets.begin() + at, added);
+        mutate::Record(*added, ChangeKind::Sheets);
     }
     host::Activate(book, added);
     return Worksheet(added);

@@ -2,9 +2,8 @@
 
 #include "host/application.h"
 #include "host/calc/criterion.h"
-#include "host/calc/entry.h"
+#include "host/calc/functions.h"
 #include "host/format/format_cache.h"
-#include "host/format/number_format.h"
 #include "host/model.h"
 #include "runtime/error.h"
 
@@ -32,12 +31,8 @@ double WorksheetFunction::CountIf(const Range& range, const runtime::Variant& cr
 }
 
 std::string WorksheetFunction::Text(const runtime::Variant& value, const std::string& format) const {
-    runtime::Variant x = value;
-    double d;
-    if (x.IsError() || x.IsArray()) Fail("Text");
-    if (x.IsText() && calc::TextAsNumber(x.AsText(), d, app_->Clock())) x = d;
-    if (x.IsEmpty()) x = 0.0;
-    return format::FormatValue(x, format, format::FormatCodesOf(*app_));
+    if (value.IsError() || value.IsArray()) Fail("Text");
+    return calc::FormatAsText(value, format, app_->Clock(), format::FormatCodesOf(*app_));
 }
 
 }  // namespace host

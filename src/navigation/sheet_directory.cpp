@@ -4,6 +4,8 @@
 
 #include "tool/context.h"
 #include "host/application.h"
+#include "host/cell_format.h"
+#include "host/hyperlinks.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
 #include "runtime/text.h"

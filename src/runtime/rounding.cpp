@@ -52,36 +52,19 @@ double RoundHalfEven(double x, int decimals) {
     return std::signbit(x) ? -value : value;
 }
 
-namespace {
-
-// x as d.dddddddddddddde±xx: its 15 significant digits, rounded to nearest on its binary
-// value; std::to_chars is many times faster than printf. Returns the end of the text.
-char* FifteenDigitText(double x, char (&buf)[32]) {
-    return std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
-}
-
-}  // namespace
-
 FifteenDigits SignificantDigits(double x) {
     FifteenDigits out;
     std::fill(std::begin(out.digits), std::end(out.digits), '0');
     out.exponent = 0;
     if (x == 0 || !std::isfinite(x)) return out;
+    // d.dddddddddddddde±xx; std::to_chars is many times faster than printf.
     char buf[32];
-    const char* end = FifteenDigitText(std::fabs(x), buf);
+    const auto done =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
     out.digits[0] = buf[0];
     std::copy(buf + 2, buf + 16, out.digits + 1);
-    std::from_chars(buf + 17 + (buf[17] == '+'), end, out.exponent);
+    std::from_chars(buf + 17 + (buf[17] == '+'), done.ptr, out.exponent);
     return out;
-}
-
-double RoundToFifteenDigits(double x) {
-    if (x == 0 || !std::isfinite(x)) return x;
-    char buf[32];
-    const char* end = FifteenDigitText(x, buf);
-    double value = x;
-    std::from_chars(buf, end, value);
-    return value;
 }
 
 // Neither shows a zero with a sign, so -0.5 becomes 0 and not -0.

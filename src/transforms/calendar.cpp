@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/application.h"
+#include "host/cell_format.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
 #include "runtime/error.h"

@@ -176,6 +176,12 @@ void MultiPage::SetValue(int page) {
     Fire(Change);
 }
 
+std::string MultiPage::PageName(int page) const {
+    if (page < 0 || page >= int(pages_.size())) runtime::Raise(380, "Could not get the Page property. Invalid property value.");
+    if (page < int(pageNames_.size())) return pageNames_[size_t(page)];
+    return "Page" + std::to_string(page + 1);
+}
+
 void Image::Hover(double x, double y) const {
     if (!MouseMove) return;
     Fire([&] { MouseMove(0, 0, x, y); });
@@ -193,7 +199,11 @@ Ui& UserForm::UserInterface() const {
 
 void UserForm::Show(int mode) {
     if (unloaded_) runtime::Raise(runtime::err::ObjectRequired);
+    // Every Show activates the form, also of one already on the screen (a second click on its
+    // menu entry brings it to the front); a form that unloads itself there never shows.
     visible_ = true;
+    UserForm_Activate();
+    if (unloaded_) return;
     UserInterface().ShowForm(shared_from_this(), mode);
 }
 

@@ -244,11 +244,16 @@ private:
     int smallChange_ = 1;
 };
 
+// A control on a page names the page (Page1, Page2, ... unless named otherwise) as its
+// container.
 class MultiPage : public Control {
 public:
-    MultiPage(UserForm& f, std::string name, Layout l, std::vector<std::string> pages)
-        : Control(f, std::move(name), ControlKind::MultiPage, l), pages_(std::move(pages)) {}
-    const std::vector<std::string>& Pages() const noexcept { return pages_; }
+    MultiPage(UserForm& f, std::string name, Layout l, std::vector<std::string> pages,
+              std::vector<std::string> pageNames = {})
+        : Control(f, std::move(name), ControlKind::MultiPage, l), pages_(std::move(pages)),
+          pageNames_(std::move(pageNames)) {}
+    const std::vector<std::string>& Pages() const noexcept { return pages_; }  // the tabs
+    std::string PageName(int page) const;
     int Value() const noexcept { return value_; }  // the shown page, from 0
     // Fires Change when another page is shown; error 380 for a page that is not there.
     void SetValue(int page);
@@ -256,6 +261,7 @@ public:
 
 private:
     std::vector<std::string> pages_;
+    std::vector<std::string> pageNames_;
     int value_ = 0;
 };
 
@@ -275,6 +281,9 @@ private:
 };
 
 enum VbQueryClose { vbFormControlMenu = 0, vbFormCode = 1 };
+// Where a form first appears; Left and Top count only for manual placement.
+enum StartUpPosition { kStartUpManual = 0, kStartUpCenterOwner = 1, kStartUpCenterScreen = 2,
+                       kStartUpWindowsDefault = 3 };
 
 class UserForm : public std::enable_shared_from_this<UserForm> {
 public:
@@ -290,7 +299,15 @@ public:
     double Height() const noexcept { return height_; }
     long BackColor() const noexcept { return backColor_; }
     void SetBackColor(long c) { backColor_ = c; }
+    // Position on the screen in points.
+    double Left() const noexcept { return left_; }
+    double Top() const noexcept { return top_; }
+    void SetLeft(double v) noexcept { left_ = v; }
+    void SetTop(double v) noexcept { top_ = v; }
+    int StartUpPosition() const noexcept { return startUp_; }
+    void SetStartUpPosition(int p) noexcept { startUp_ = p; }
 
+    // Activate runs each time, before the form goes on the screen.
     void Show(int mode = vbModal);
     void Hide();
     // Unload Me: Terminate, off the screen, and the shared instance is released.
@@ -312,6 +329,8 @@ public:
 
     // Runs after the controls exist, before the first Show.
     virtual void UserForm_Initialize() {}
+    // Runs on every Show, before the form is drawn.
+    virtual void UserForm_Activate() {}
     virtual void UserForm_QueryClose(bool& /*cancel*/, int /*closeMode*/) {}
     virtual void UserForm_Terminate() {}
 
@@ -322,6 +341,8 @@ private:
     std::string name_, caption_;
     double width_, height_;
     long backColor_ = kDialogBlue;
+    double left_ = 0, top_ = 0;
+    int startUp_ = kStartUpCenterOwner;
     std::vector<Control*> controls_;
     Ui* ui_ = nullptr;
     bool visible_ = false;

@@ -96,6 +96,8 @@ std::optional<std::string> ParseJsonString(std::string_view text, size_t& pos) {
                         i += 6;
                     }
                 }
+                // A lone surrogate stands for no character: the string is refused.
+                if (*cp >= 0xD800 && *cp < 0xE000) return std::nullopt;
                 AppendUtf8(out, *cp);
                 break;
             }

@@ -21,7 +21,7 @@ Outcome RunScript(const std::string& script) {
     Session session(out, err);
     std::istringstream in(script);
     const int status = session.Run(
-        [&]() -> std::optional<std::string> {
+        [&](const std::string&) -> std::optional<std::string> {
             std::string line;
             if (!std::getline(in, line)) return std::nullopt;
             return line;
@@ -67,6 +67,12 @@ TEST(Console, RefusesWhatItCannotRunAndSaysWhy) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, c.error);
     }
+}
+
+TEST(Console, RefusesALineBeyondItsLimit) {
+    const Outcome run = RunScript("put A1 \"" + std::string(1 << 20, 'x') + "\"\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "error: line 1: line longer than 1048576 bytes\n");
 }
 
 TEST(Console, WarnsOfAnswersThatNoBoxTook) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "host/hyperlinks.h"
 
 namespace host::testing {
 namespace {

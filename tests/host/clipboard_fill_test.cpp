@@ -2,6 +2,8 @@
 #include <filesystem>
 
 #include "fixture.h"
+#include "host/cell_format.h"
+#include "host/hyperlinks.h"
 #include "host/model.h"
 
 namespace host::testing {

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "host/cell_format.h"
 #include "host/model.h"
 #include "host/palette.h"
 

@@ -1,4 +1,7 @@
 #include "fixture.h"
+#include "host/cell_format.h"
+#include "host/format_conditions.h"
+#include "host/hyperlinks.h"
 #include "host/model.h"
 
 namespace host::testing {

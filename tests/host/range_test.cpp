@@ -183,6 +183,25 @@ TEST_F(RangeTest, UnionOfManyCellsFindsOverlapsThroughTheIndex) {
     EXPECT_EQ(u.Count(), 1000);
 }
 
+TEST_F(RangeTest, UnionSeesWhatItHoldsInEveryTileOfTheIndexAndInLargeAreas) {
+    // 510 cells apart from each other over several tiles, then each of them again.
+    Range u = R("A1");
+    for (int pass = 0; pass < 2; ++pass)
+        for (int r = 1; r <= 100; r += 3)
+            for (int c = 1; c <= 100; c += 7) u = app.Union(u, Sheet().Cells(r, c));
+    EXPECT_EQ(u.Count(), 510);
+    // A block across the corner of four tiles, holding two of those cells.
+    u = app.Union(u, R("AC31:AG34"));
+    EXPECT_EQ(u.Count(), 528);
+    u = app.Union(u, Sheet().Cells(33, 32));
+    EXPECT_EQ(u.Count(), 528);
+    // An area too large for the index, then a cell inside it.
+    u = app.Union(u, R("A1:IV3000"));
+    EXPECT_EQ(u.Count(), 256 * 3000);
+    u = app.Union(u, Sheet().Cells(2999, 255));
+    EXPECT_EQ(u.Count(), 256 * 3000);
+}
+
 TEST_F(RangeTest, IntersectGivesNothingWhenApart) {
     auto both = app.Intersect(R("A1:C3"), R("B2:D4"));
     ASSERT_TRUE(both);

@@ -1,5 +1,9 @@
 #include "fixture.h"
+#include "host/cell_format.h"
+#include "host/format_conditions.h"
+#include "host/hyperlinks.h"
 #include "host/model.h"
+#include "host/shift.h"
 
 namespace host::testing {
 namespace {

@@ -50,7 +50,7 @@ TEST_F(SheetsTest, RenameRefusals) {
     Worksheet s1 = app.Sheets()("Sheet1");
     const std::string refused[] = {"",       std::string(32, 'x'), "a:b", "a\\b", "a/b", "a?b",
                                    "a*b",    "a[b",                "a]b", "'ab",  "ab'", "sheet2",
-                                   "History", "HISTORY"};
+                                   "History", "HISTORY", std::string("a\0b", 3), "a\nb", "\t"};
     for (const auto& name : refused) EXPECT_EQ(ErrorOf([&] { s1.SetName(name); }), 1004) << name;
     EXPECT_EQ(s1.Name(), "Sheet1");
     const std::string accepted[] = {std::string(31, 'x'), "工作表目录", "a'b", "SHEET1", "2009"};

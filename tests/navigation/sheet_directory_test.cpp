@@ -12,6 +12,8 @@
 #include "../tool/workbook_snapshot.h"
 #include "host/address.h"
 #include "host/application.h"
+#include "host/cell_format.h"
+#include "host/hyperlinks.h"
 #include "host/model.h"
 #include "runtime/numeric.h"
 

@@ -64,8 +64,6 @@ TEST(Rounding, FifteenSignificantDigits) {
         EXPECT_EQ(std::string(d.digits, 15), c.digits) << c.x;
         EXPECT_EQ(d.exponent, c.exponent) << c.x;
     }
-    EXPECT_EQ(RoundToFifteenDigits(1234567890123456), 1234567890123460);
-    EXPECT_EQ(RoundToFifteenDigits(-0.1 - 0.2), -0.3);
 }
 
 TEST(Rounding, IntGoesDownFixGoesTowardZero) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "../host/fixture.h"
+#include "host/format_conditions.h"
 
 namespace tool::testing {
 namespace {

@@ -18,6 +18,9 @@
 
 #include "host/address.h"
 #include "host/application.h"
+#include "host/cell_format.h"
+#include "host/hyperlinks.h"
+#include "host/window.h"
 #include "host/model.h"
 #include "runtime/numeric.h"
 

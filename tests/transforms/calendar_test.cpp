@@ -2,6 +2,7 @@
 // matter, the layout and formats of the block, the formula pointed at the title cell, a new
 // date typed into the title, and the blocks that cannot be written.
 
+#include "host/cell_format.h"
 #include "transforms/calendar.h"
 
 #include <gtest/gtest.h>

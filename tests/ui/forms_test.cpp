@@ -39,6 +39,7 @@ public:
         }
     }
     void UserForm_Terminate() override { events.push_back("Terminate"); }
+    void UserForm_Activate() override { events.push_back("Activate"); }
 
     TextBox Text1{*this, "Text1", {}};
     OptionButton OptionButton1{*this, "OptionButton1", {}, "one", true};
@@ -128,6 +129,20 @@ TEST(Forms, OneSharedInstanceUntilTheFormUnloadsItself) {
     EXPECT_EQ(ui.OpenForms().size(), 0u);
     EXPECT_EQ(forms.Get<TestForm>()->Text1.Text(), "");
     EXPECT_EQ(out.str(), "dialog TestForm \"Test\" opened\ndialog TestForm closed\n");
+}
+
+TEST(Forms, EveryShowActivatesAndPagesHaveTheirDesignerNames) {
+    std::ostringstream out;
+    ScriptedUi ui(out);
+    FormInstances forms(&ui);
+    auto f = forms.Get<TestForm>();
+    f->Show(vbModeless);
+    f->Show(vbModeless);
+    EXPECT_EQ(f->events, (Events{"Activate", "Activate"}));
+    EXPECT_EQ(f->MultiPage1.PageName(1), "Page2");
+    MultiPage named{*f, "MultiPage2", {}, {"tab"}, {"General"}};
+    EXPECT_EQ(named.PageName(0), "General");
+    EXPECT_EQ(runtime::ErrorOf([&] { (void)named.PageName(1); }), 380);
 }
 
 }  // namespace

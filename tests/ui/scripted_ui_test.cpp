@@ -80,7 +80,8 @@ TEST(JsonText, QuotesAndParsesBack) {
     }
     size_t pos = 0;
     EXPECT_EQ(ParseJsonString(R"("\u4e2d\ud83d\ude00")", pos), "中😀");
-    for (const char* bad : {"\"open", "\"bad \\x escape\"", "plain"}) {
+    for (const char* bad : {"\"open", "\"bad \\x escape\"", "plain", "\"\\ud800\"",
+                            "\"\\udc00x\"", "\"\\ud83dx\""}) {
         pos = 0;
         EXPECT_EQ(ParseJsonString(bad, pos), std::nullopt) << bad;
     }

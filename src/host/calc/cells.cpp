@@ -12,22 +12,6 @@
 
 namespace host {
 
-namespace mutate {
-
-void CheckArrayBlocks(SheetData& sheet, const Rect& area) {
-    if (sheet.arrayBlocks.empty()) return;
-    for (const Rect& b : sheet.arrayBlocks) {
-        auto piece = Intersection(b, area);
-        if (piece && !(*piece == b))
-            runtime::Raise(runtime::err::Application, "You can't change part of an array.");
-    }
-    std::erase_if(sheet.arrayBlocks, [&](const Rect& b) {
-        return area.Contains(b.row1, b.column1) && area.Contains(b.row2, b.column2);
-    });
-}
-
-}  // namespace mutate
-
 namespace calc {
 
 namespace {
@@ -51,14 +35,14 @@ std::optional<std::string> EntryFormatOf(const SheetData& sheet, const Expr& e, 
     if (depth > 16) return std::nullopt;
     switch (e.kind) {
         case Expr::Call:
-            if (e.name == "DATE" || e.name == "TODAY") return std::string(kDefaultDate);
-            if (e.name == "NOW") return std::string(kDefaultDateTime);
+            if (e.function == FunctionId::Date || e.function == FunctionId::Today) return std::string(kDefaultDate);
+            if (e.function == FunctionId::Now) return std::string(kDefaultDateTime);
             return std::nullopt;
         case Expr::Binary:
             // A date plus or minus days is a date: the first operand that gives a format.
-            if (e.name == "+" || e.name == "-") {
+            if (e.op == Op::Add || e.op == Op::Sub) {
                 if (auto f = EntryFormatOf(sheet, *e.args[0], depth + 1)) return f;
-                if (e.name == "+") return EntryFormatOf(sheet, *e.args[1], depth + 1);
+                if (e.op == Op::Add) return EntryFormatOf(sheet, *e.args[1], depth + 1);
             }
             return std::nullopt;
         case Expr::Reference: {
@@ -76,13 +60,14 @@ std::optional<std::string> EntryFormatOf(const SheetData& sheet, const Expr& e, 
 
 }  // namespace
 
-void GiveEntryFormat(SheetData& sheet, const Rect& area, const FormulaData& formula) {
+void GiveEntryFormat(mutate::Change& change, const Rect& area, const FormulaData& formula) {
+    SheetData& sheet = change.Sheet();
     if (!formula.expr || !sheet.book) return;
     auto code = EntryFormatOf(sheet, *formula.expr, 0);
     if (!code) return;
     for (int r = area.row1; r <= area.row2; ++r)
         for (int c = area.column1; c <= area.column2; ++c)
-            if (Cell* cell = sheet.cells.FindMutable(r, c)) SetFormatIfGeneral(sheet, *cell, *code);
+            if (Cell* cell = change.Find(r, c)) SetFormatIfGeneral(sheet, *cell, *code);
 }
 
 std::string MoveRelative(const std::string& text, int rows, int columns) {
@@ -159,10 +144,11 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Varia
     }
     // Only now that every entry has been read may a contained array block be let go.
     mutate::CheckArrayBlocks(sheet, area);
-    sheet.cells.WriteBlock(area, values);
+    mutate::Change change(sheet, ChangeKind::Cells, area);
+    change.WriteBlock(area, values);
     Engine& engine = EngineOf(sheet);
     for (const Pending& p : extras) {
-        Cell& cell = sheet.cells.Touch(p.row, p.column);
+        Cell& cell = change.Touch(p.row, p.column);
         if (!p.format.empty()) SetFormatIfGeneral(sheet, cell, p.format);
         if (!p.formula.empty()) {
             cell.value = {};
@@ -171,18 +157,19 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Varia
             formula->expr = p.expr;
             cell.formula = std::move(formula);
             sheet.formulaCells.insert({p.row, p.column});
-            GiveEntryFormat(sheet, Rect::Cell(p.row, p.column), *cell.formula);
+            GiveEntryFormat(change, Rect::Cell(p.row, p.column), *cell.formula);
         }
     }
     // A formula entered is computed at once, even under manual calculation.
     for (const Pending& p : extras)
         if (!p.formula.empty()) engine.ComputeCell(sheet, p.row, p.column);
-    mutate::NotifyChanged(sheet, area);
+    change.Done();
 }
 
-void PlaceCopiedFormula(SheetData& sheet, int row, int column, const std::shared_ptr<FormulaData>& source,
+void PlaceCopiedFormula(mutate::Change& change, int row, int column, const std::shared_ptr<FormulaData>& source,
                         int rows, int columns) {
-    Cell& cell = sheet.cells.Touch(row, column);
+    SheetData& sheet = change.Sheet();
+    Cell& cell = change.Touch(row, column);
     if (source->arrayBlock) {
         cell.formula = source;
         return;

@@ -11,6 +11,9 @@
 namespace host {
 struct SheetData;
 struct FormulaData;
+namespace mutate {
+class Change;
+}
 }
 
 namespace host::calc {
@@ -24,8 +27,9 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Varia
 
 // The number format the host gives a General cell on entry of `formula`: a date format for
 // DATE and TODAY, date and time for NOW, also through "+" and "-" (=DATE(2026,1,1)+7) and
-// from a referenced cell that shows a date. Cells without General keep theirs.
-void GiveEntryFormat(SheetData& sheet, const Rect& area, const FormulaData& formula);
+// from a referenced cell that shows a date. Cells without General keep theirs. Part of
+// `change`, whose sheet it formats.
+void GiveEntryFormat(mutate::Change& change, const Rect& area, const FormulaData& formula);
 
 // A cell's value as Range.Value reads it: a Date when its number format shows a date.
 runtime::Variant ValueAsRead(const SheetData& sheet, const Cell& cell);
@@ -33,10 +37,10 @@ runtime::Variant ValueAsRead(const SheetData& sheet, const Cell& cell);
 // The formula `text` (with "=") with its relative references moved by rows and columns.
 std::string MoveRelative(const std::string& text, int rows, int columns);
 
-// Gives the cell at (row, column) the formula `source` copied from `rows` and `columns`
-// away, its relative references moved by that offset, as a fill or a paste does; the
-// formula is computed at once. An array formula's copy is kept as it is.
-void PlaceCopiedFormula(SheetData& sheet, int row, int column, const std::shared_ptr<FormulaData>& source,
-                        int rows, int columns);
+// Gives the cell at (row, column) of the change's sheet the formula `source` copied from
+// `rows` and `columns` away, its relative references moved by that offset, as a fill or a
+// paste does; the formula is computed at once. An array formula's copy is kept as it is.
+void PlaceCopiedFormula(mutate::Change& change, int row, int column,
+                        const std::shared_ptr<FormulaData>& source, int rows, int columns);
 
 }  // namespace host::calc

@@ -132,8 +132,7 @@ Criterion::Criterion(const runtime::Variant& c, const runtime::Clock& clock) : c
         errorValue_ = e;
     } else {
         kind_ = Kind::Text;
-        upper_.reserve(rest.size());
-        for (char ch : rest) upper_ += Upper(ch);
+        upper_ = CaseFolded(rest);
         wildcard_ = (op_ == Op::Eq || op_ == Op::Ne) && upper_.find_first_of("*?~") != std::string::npos;
     }
     matchesEmpty_ = op_ == Op::Ne;  // "<>x" counts empty cells as well
@@ -278,6 +277,12 @@ double Criterion::Count(const CellStore& cells, const Rect& area) const {
     }
     if (matchesEmpty_) matched += area.CellCount() - filled;
     return double(matched);
+}
+
+std::string CaseFolded(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) ch = Upper(ch);
+    return out;
 }
 
 double CountIf(const SheetData& sheet, const Rect& area, const Criterion& criterion) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/cell_store.h"
 #include "host/geometry.h"
@@ -54,6 +55,10 @@ private:
     bool matchesEmpty_ = false;
     std::optional<runtime::ErrorValue> error_;
 };
+
+// A text with letter case folded as a criterion folds it: two texts that COUNTIF counts
+// equal (without wildcards) fold to the same text.
+std::string CaseFolded(std::string_view text);
 
 // COUNTIF over one block of a sheet, from the cells' current values.
 double CountIf(const SheetData& sheet, const Rect& area, const Criterion& criterion);

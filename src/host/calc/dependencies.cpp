@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "host/calc/formula.h"
+#include "host/calc/functions.h"
 #include "host/model.h"
 #include "host/names_compare.h"
 
@@ -50,10 +51,10 @@ void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out,
             break;
         }
         case Expr::Call:
-            if (e.name == "TODAY" || e.name == "NOW") isVolatile = true;
+            if (e.function != FunctionId::Unknown && FunctionOf(e.function).isVolatile) isVolatile = true;
             break;
         case Expr::Binary:
-            if (e.name == ":") {
+            if (e.op == Op::Range) {
                 // A1:B2:C3 reads the whole block between its ends.
                 std::vector<Read> ends;
                 for (const auto& a : e.args)

@@ -2,12 +2,10 @@
 
 #include <map>
 
-#include "host/application.h"
 #include "host/calc/arithmetic.h"
 #include "host/model.h"
+#include "host/mutation.h"
 #include "host/names_compare.h"
-#include "host/range.h"
-#include "host/worksheet.h"
 #include "runtime/error.h"
 
 namespace host::calc {
@@ -24,13 +22,6 @@ bool AnyFormula(const WorkbookData& book) {
     for (const auto& s : book.sheets)
         if (!s->formulaCells.empty()) return true;
     return false;
-}
-
-std::shared_ptr<SheetData> Owning(SheetData* sheet) {
-    if (sheet->book)
-        for (const auto& s : sheet->book->sheets)
-            if (s.get() == sheet) return s;
-    return nullptr;
 }
 
 // The array a block formula spreads over its cells: a block's values, an array, or one
@@ -115,19 +106,7 @@ std::string ShiftFormulaText(const std::string& text, const std::string& formula
     });
 }
 
-Engine::Engine(Application& app) : app_(app) {
-    changed_ = app.CellsChanged.Attach([this](SheetData& sheet, const Rect& area) { OnChanged(sheet, area); });
-    shifted_ = app.CellsShifted.Attach([this](SheetData& sheet, const CellShift& s) { Shift(sheet, s); });
-    renamed_ = app.SheetRenamed.Attach(
-        [this](WorkbookData& book, const std::string& from, const std::string& to) {
-            SheetRenamed(book, from, to);
-        });
-    deleted_ = app.SheetDeleted.Attach(
-        [this](WorkbookData& book, const std::string& name) { SheetDeleted(book, name); });
-    app.SetEvaluator([this](const Worksheet& context, std::string_view text) {
-        return EvaluateText(context, text);
-    });
-}
+Engine::Engine(ModelAccess& model) : model_(model) {}
 
 Dependencies& Engine::DepsOf(WorkbookData& book) {
     BookDeps& d = deps_[&book];
@@ -138,12 +117,12 @@ Dependencies& Engine::DepsOf(WorkbookData& book) {
     return *d.deps;
 }
 
-void Engine::OnChanged(SheetData& sheet, const Rect& area) {
+void Engine::CellsChanged(SheetData& sheet, const Rect& area) {
     if (recalculating_ || !sheet.book) return;
     Dependencies& deps = DepsOf(*sheet.book);
     // Under manual calculation nothing is followed; the return to automatic recalculates
     // everything and indexes the formulas again.
-    if (app_.Calculation() != xlCalculationAutomatic) {
+    if (!model_.AutomaticCalculation()) {
         deps.MarkStale();
         return;
     }
@@ -330,14 +309,14 @@ void Engine::MarkCircular(const std::vector<uint32_t>& indegree, const std::vect
 }
 
 void Engine::ShowCircular(SheetData& sheet, int row, int column) {
-    Cell* cell = sheet.cells.FindMutable(row, column);
+    const Cell* cell = sheet.cells.Find(row, column);
     if (!cell || !cell->formula) return;
     const Rect block = cell->formula->arrayBlock.value_or(Rect::Cell(row, column));
     const FormulaData* f = cell->formula.get();
     for (int r = block.row1; r <= block.row2; ++r)
         for (int c = block.column1; c <= block.column2; ++c) {
-            Cell* x = sheet.cells.FindMutable(r, c);
-            if (x && x->formula.get() == f) x->value = 0.0;
+            const Cell* x = sheet.cells.Find(r, c);
+            if (x && x->formula.get() == f) model_.StoreResult(sheet, r, c, 0.0);
             auto it = states_.find(Key{&sheet, Pack(r, c)});
             if (it != states_.end()) it->second = Done;
         }
@@ -367,14 +346,14 @@ void Engine::ComputeCell(SheetData& sheet, int row, int column) {
 
 void Engine::Store(SheetData& sheet, int row, int column, const FormulaData& f, const Value& result) {
     if (!f.arrayBlock) {
-        if (Cell* c = sheet.cells.FindMutable(row, column)) c->value = CellResult(*this, result);
+        model_.StoreResult(sheet, row, column, CellResult(*this, result));
         return;
     }
     const Rect b = *f.arrayBlock;
     Variant v = BlockValue(*this, result);
     for (int r = b.row1; r <= b.row2; ++r) {
         for (int c = b.column1; c <= b.column2; ++c) {
-            Cell* cell = sheet.cells.FindMutable(r, c);
+            const Cell* cell = sheet.cells.Find(r, c);
             if (!cell || cell->formula.get() != &f) continue;
             Variant x;
             if (v.IsArray()) {
@@ -384,7 +363,7 @@ void Engine::Store(SheetData& sheet, int row, int column, const FormulaData& f, 
             } else {
                 x = v;
             }
-            cell->value = x.IsEmpty() ? Variant(0.0) : x;
+            model_.StoreResult(sheet, r, c, x.IsEmpty() ? Variant(0.0) : x);
         }
     }
 }
@@ -455,7 +434,7 @@ void Engine::ChangeFormulas(
         // Cells of one block formula share its data: change it once.
         std::map<const FormulaData*, std::shared_ptr<FormulaData>> changed;
         for (auto [r, c] : sheet->formulaCells) {
-            Cell* cell = sheet->cells.FindMutable(r, c);
+            const Cell* cell = sheet->cells.Find(r, c);
             if (!cell || !cell->formula) continue;
             const FormulaData* old = cell->formula.get();
             auto found = changed.find(old);
@@ -463,8 +442,9 @@ void Engine::ChangeFormulas(
                 std::shared_ptr<FormulaData> nf = change(*old, *sheet);
                 found = changed.emplace(old, nf ? nf : cell->formula).first;
             }
-            cell->formula = found->second;
-            if (found->second.get() != old) deps.NoteMoved(found->second);
+            if (found->second.get() == old) continue;
+            model_.ReplaceFormula(*sheet, r, c, found->second);
+            deps.NoteMoved(found->second);
         }
     }
 }
@@ -475,10 +455,14 @@ void Engine::RewriteFormulas(
         std::string text = rewrite(old.text, sheet.name);
         return text == old.text ? nullptr : MakeFormula(text, old.arrayBlock);
     });
-    for (NameData& n : book.names)
-        if (!n.formula.empty()) n.formula = rewrite(n.formula, std::string());
+    for (size_t i = 0; i < book.names.size(); ++i) {
+        const std::string& formula = book.names[i].formula;
+        if (formula.empty()) continue;
+        std::string text = rewrite(formula, std::string());
+        if (text != formula) model_.ReplaceNameFormula(book, i, std::move(text));
+    }
     DepsOf(book).MarkStale();
-    if (app_.Calculation() == xlCalculationAutomatic) Recalculate(book);
+    if (model_.AutomaticCalculation()) Recalculate(book);
 }
 
 void Engine::SheetRenamed(WorkbookData& book, const std::string& oldName, const std::string& newName) {
@@ -504,24 +488,11 @@ void Engine::SheetDeleted(WorkbookData& book, const std::string& name) {
     });
 }
 
-Evaluation Engine::EvaluateText(const Worksheet& context, std::string_view text) {
-    if (auto plain = EvaluateArithmetic(text)) return Evaluation{std::nullopt, *plain};
+Value Engine::EvaluateText(SheetData& sheet, std::string_view text) {
+    if (auto plain = EvaluateArithmetic(text)) return Value{*plain, {}};
     ExprPtr e = Parse(text);
-    if (!e) return Evaluation{std::nullopt, runtime::ErrorValue::Name};
-    const auto& sheet = context.Data();
-    Value v = Evaluate(*e, *sheet);
-    if (v.ref) {
-        std::vector<Rect> areas{v.ref->rect};
-        areas.insert(areas.end(), v.ref->more.begin(), v.ref->more.end());
-        if (auto owner = Owning(v.ref->sheet)) return Evaluation{Range(owner, areas), {}};
-        return Evaluation{std::nullopt, runtime::ErrorValue::Ref};
-    }
-    return Evaluation{std::nullopt, v.v};
-}
-
-Engine& EngineOf(const SheetData& sheet) {
-    if (!sheet.book || !sheet.book->app) runtime::Raise(runtime::err::ObjectRequired);
-    return sheet.book->app->CalcEngine();
+    if (!e) return Value{runtime::ErrorValue::Name, {}};
+    return Evaluate(*e, sheet);
 }
 
 }  // namespace host::calc

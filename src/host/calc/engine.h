@@ -1,7 +1,9 @@
 #pragma once
-// The calculation engine of one Application: evaluates formulas, keeps formula cells up to
-// date after every change (or when calculation comes back to automatic), moves references
-// when rows and columns move, and answers Evaluate.
+// The calculation engine: evaluates formulas, keeps formula cells up to date after every
+// change (or when calculation comes back to automatic), moves references when rows and
+// columns move, and answers Evaluate. It sees the workbook through ModelAccess
+// (model_access.h), which the host implements; the host tells it of changes by calling
+// CellsChanged, Shift, SheetRenamed and SheetDeleted.
 
 #include <cstdint>
 #include <functional>
@@ -14,16 +16,13 @@
 
 #include "host/calc/dependencies.h"
 #include "host/calc/formula.h"
-#include "host/evaluation.h"
-#include "host/events.h"
+#include "host/calc/model_access.h"
 #include "host/geometry.h"
 #include "host/shift.h"
 #include "runtime/variant.h"
 
 namespace host {
 
-class Application;
-class Worksheet;
 struct SheetData;
 struct WorkbookData;
 
@@ -42,7 +41,7 @@ struct Value {
 
 class Engine {
 public:
-    explicit Engine(Application& app);
+    explicit Engine(ModelAccess& model);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -62,7 +61,15 @@ public:
     // that row or column, as the host's implicit intersection does; without it (array
     // formulas, Evaluate) blocks are read as arrays.
     Value Evaluate(const Expr& expr, SheetData& sheet, std::optional<std::pair<int, int>> at = std::nullopt);
-    Evaluation EvaluateText(const Worksheet& context, std::string_view text);
+    // Evaluate of a formula text (without "=") on `sheet`: plain arithmetic the short way,
+    // #NAME? for a text that does not parse.
+    Value EvaluateText(SheetData& sheet, std::string_view text);
+
+    ModelAccess& Model() const { return model_; }
+
+    // The host's changes: cells of `area` changed (automatic calculation recomputes what reads
+    // them; manual calculation waits).
+    void CellsChanged(SheetData& sheet, const Rect& area);
 
     // A cell's value for a formula that reads it: computed first when it is pending.
     const runtime::Variant& CellValue(SheetData& sheet, int row, int column);
@@ -89,13 +96,12 @@ private:
     };
     enum State : uint8_t { Pending, Running, Done };
 
-    void OnChanged(SheetData& sheet, const Rect& area);
     Dependencies& DepsOf(WorkbookData& book);
     // Computes `seeds` and everything that depends on them, in dependency order.
     void Run(Dependencies& deps, const std::vector<Dependencies::Id>& seeds);
     void Store(SheetData& sheet, int row, int column, const FormulaData& formula, const Value& result);
 
-    Application& app_;
+    ModelAccess& model_;
     std::unordered_map<Key, State, KeyHash> states_;  // formula cells of the running recalculation
     bool recalculating_ = false;
     int depth_ = 0;
@@ -107,10 +113,6 @@ private:
     std::unordered_map<const WorkbookData*, BookDeps> deps_;
     std::vector<uint32_t> mark_, local_;  // per formula id: the run that took it, its place
     uint32_t run_ = 0;
-    Event<SheetData&, const Rect&>::Connection changed_;
-    Event<SheetData&, const CellShift&>::Connection shifted_;
-    Event<WorkbookData&, const std::string&, const std::string&>::Connection renamed_;
-    Event<WorkbookData&, const std::string&>::Connection deleted_;
     // Marks the formulas on cycles among those Kahn's order left, and appends the others in
     // order; see Run.
     static void MarkCircular(const std::vector<uint32_t>& indegree, const std::vector<uint32_t>& start,
@@ -128,7 +130,8 @@ private:
                          const std::function<std::string(const std::string&, const std::string&)>& rewrite);
 };
 
-// The engine of the application a sheet belongs to.
+// The engine that calculates the workbook `sheet` belongs to (the host keeps one per
+// application; host/calc_model.cpp). Error 91 for a sheet of a closed workbook.
 Engine& EngineOf(const SheetData& sheet);
 
 // The value a formula result leaves in one cell: an array's first element, a reference's

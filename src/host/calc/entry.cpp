@@ -2,14 +2,12 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/names_compare.h"
 #include "runtime/clock.h"
 #include "runtime/dates.h"
-#include "runtime/rounding.h"
 
 namespace host::calc {
 
@@ -61,6 +59,13 @@ bool PlainNumber(std::string_view s, double& out, NumberShape& shape) {
         if (c >= '0' && c <= '9') {
             digits = true;
             if (c != '0' || significant > 0) ++significant;
+            // The host keeps the first 15 significant digits of what is typed and reads the
+            // rest as zeros: 1234567890123456 is 1234567890123450.
+            if (significant > 15) {
+                if (n >= sizeof buf - 1) return false;
+                buf[n++] = '0';
+                continue;
+            }
         } else if (c == ',' && !point && digits) {
             // Thousands separators: the next three characters must be digits.
             if (i + 3 > s.size()) return false;
@@ -92,7 +97,6 @@ bool PlainNumber(std::string_view s, double& out, NumberShape& shape) {
     shape.point = point;
     auto [p, ec] = std::from_chars(buf, buf + n, out);
     if (ec != std::errc() || p != buf + n) return false;
-    if (significant > 15) out = runtime::RoundToFifteenDigits(out);  // what the host keeps of it
     if (percent) out /= 100;
     return true;
 }
@@ -158,13 +162,18 @@ bool ValidDay(int y, int m, int d) {
     return m >= 1 && m <= 12 && d >= 1 && d <= kDays[m - 1] && !(m == 2 && d == 29 && !HostLeapYear(y));
 }
 
-// 3/15 or 3-15: that day of the current year, shown as 3月15日.
+// 3/15, 3-15 or 3月15日: that day of the current year, shown as 3月15日.
 bool MonthDayText(std::string_view s, double& serial, const char*& format, const runtime::Clock& clock) {
     size_t i = 0;
     int m, d;
-    if (!ReadInt(s, i, m, 2) || i >= s.size() || (s[i] != '/' && s[i] != '-')) return false;
-    ++i;
-    if (!ReadInt(s, i, d, 2) || i != s.size()) return false;
+    if (!ReadInt(s, i, m, 2) || i >= s.size()) return false;
+    if (Eat(s, i, "月")) {
+        if (!ReadInt(s, i, d, 2) || !Eat(s, i, "日") || i != s.size()) return false;
+    } else {
+        if (s[i] != '/' && s[i] != '-') return false;
+        ++i;
+        if (!ReadInt(s, i, d, 2) || i != s.size()) return false;
+    }
     const int year = runtime::YearOf(clock.Today());
     if (!ValidDay(year, m, d)) return false;
     serial = runtime::DateSerial(year, m, d);

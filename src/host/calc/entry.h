@@ -2,7 +2,8 @@
 // Reading a typed entry the way the host reads what a person types into a cell: numbers
 // (signs, parentheses for a negative, thousands separators, decimals, exponent), percentages,
 // TRUE/FALSE, error values and dates in the patterns 2026-12-22, 2026/12/22, 2026年12月22日 and
-// 2026年12月, the host's 1900-02-29 (serial 60) among them.
+// 2026年12月, the host's 1900-02-29 (serial 60) among them, and days of the current year as
+// 12/22 and 12月22日; a number keeps its first 15 significant digits.
 
 #include <optional>
 #include <string>

@@ -1,22 +1,19 @@
 // Evaluation of formula trees: the host's coercions, error propagation, arrays that
-// broadcast a column against a row, and the worksheet functions.
+// broadcast a column against a row, and the operators. The worksheet functions are in
+// functions.cpp.
 
+#include "host/calc/evaluator.h"
+
+#include <algorithm>
 #include <cmath>
-#include <functional>
 
-#include "host/calc/criterion.h"
-#include "host/calc/engine.h"
 #include "host/calc/entry.h"
-#include "host/format/format_cache.h"
-#include "host/format/number_format.h"
+#include "host/calc/functions.h"
+#include "host/calc/model_access.h"
 #include "host/model.h"
-#include "host/host_clock.h"
 #include "host/names_compare.h"
-#include "runtime/clock.h"
-#include "runtime/dates.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
-#include "runtime/text.h"
 
 namespace host::calc {
 
@@ -27,10 +24,134 @@ using runtime::Variant;
 namespace {
 
 constexpr int kMaxDepth = 200;
+constexpr long long kCompactFrom = 65536;  // cells of a block read as an array: whole columns on
 
-// ---------------------------------------------------------------- coercions
+std::string NumberText(double x) {
+    if (x == 0) return "0";
+    return runtime::CStr(x);
+}
 
-// A number, or the error that stops the operation.
+// Comparison order of the host: numbers < texts < logicals; an empty side takes the other
+// side's kind; texts ignore letter case.
+Variant CompareValues(const Variant& a, const Variant& b, Op op) {
+    if (a.IsError()) return a;
+    if (b.IsError()) return b;
+    auto rank = [](const Variant& v) {
+        if (v.IsText()) return 1;
+        if (v.IsBoolean()) return 2;
+        return 0;
+    };
+    int order;
+    Variant x = a, y = b;
+    if (x.IsEmpty() && !y.IsEmpty()) x = y.IsText() ? Variant("") : y.IsBoolean() ? Variant(false) : Variant(0.0);
+    if (y.IsEmpty() && !x.IsEmpty()) y = x.IsText() ? Variant("") : x.IsBoolean() ? Variant(false) : Variant(0.0);
+    if (x.IsEmpty() && y.IsEmpty()) {
+        order = 0;
+    } else if (rank(x) != rank(y)) {
+        order = rank(x) < rank(y) ? -1 : 1;
+    } else if (x.IsText()) {
+        std::string p = UpperAscii(x.AsText()), q = UpperAscii(y.AsText());
+        order = p < q ? -1 : p > q ? 1 : 0;
+    } else if (x.IsBoolean()) {
+        order = int(x.AsBoolean()) - int(y.AsBoolean());
+    } else {
+        double p = x.AsNumber(), q = y.AsNumber();
+        order = p < q ? -1 : p > q ? 1 : 0;
+    }
+    switch (op) {
+        case Op::Eq: return order == 0;
+        case Op::Ne: return order != 0;
+        case Op::Lt: return order < 0;
+        case Op::Gt: return order > 0;
+        case Op::Le: return order <= 0;
+        default: return order >= 0;
+    }
+}
+
+Variant Arithmetic(const Variant& a, const Variant& b, Op op, const runtime::Clock& clock) {
+    double x, y;
+    ErrorValue e = ErrorValue::Value;
+    if (!ToNumber(a, x, e, clock)) return e;
+    if (!ToNumber(b, y, e, clock)) return e;
+    double r = 0;
+    switch (op) {
+        case Op::Add: r = x + y; break;
+        case Op::Sub: r = x - y; break;
+        case Op::Mul: r = x * y; break;
+        case Op::Div:
+            if (y == 0) return ErrorValue::Div0;
+            r = x / y;
+            break;
+        case Op::Pow:
+            if (x == 0 && y == 0) return ErrorValue::Num;
+            if (x == 0 && y < 0) return ErrorValue::Div0;
+            r = std::pow(x, y);
+            break;
+        default: return ErrorValue::Value;
+    }
+    if (!std::isfinite(r)) return ErrorValue::Num;
+    return r;
+}
+
+bool IsArithmetic(Op op) { return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div || op == Op::Pow; }
+
+// A value operator applied to two values, arrays broadcast.
+Variant ApplyOp(Evaluator& ev, Op op, const Variant& a, const Variant& b) {
+    // Two plain values, the common case of arithmetic texts: no broadcasting to set up.
+    const runtime::Clock& clock = ev.engine().Model().Clock();
+    if (!a.IsArray() && !b.IsArray() && IsArithmetic(op)) return Arithmetic(a, b, op, clock);
+    ElementFn f;
+    if (op == Op::Concat) {
+        f = [](const std::vector<Variant>& v) -> Variant {
+            std::string x, y;
+            ErrorValue err = ErrorValue::Value;
+            if (!ToText(v[0], x, err) || !ToText(v[1], y, err)) return err;
+            return x + y;
+        };
+    } else if (IsArithmetic(op)) {
+        f = [op, &clock](const std::vector<Variant>& v) { return Arithmetic(v[0], v[1], op, clock); };
+    } else {
+        f = [op](const std::vector<Variant>& v) { return CompareValues(v[0], v[1], op); };
+    }
+    return ev.Lift({a, b}, f);
+}
+
+// The reference operators: ":" the smallest block holding both sides, " " the cells both
+// share (#NULL! when none), "," both sides as areas of one reference.
+Value ReferenceOp(Op op, const Value& a, const Value& b) {
+    if (!a.ref || !b.ref) {
+        if (a.v.IsError()) return a;
+        if (b.v.IsError()) return b;
+        return {ErrorValue::Value, {}};
+    }
+    if (a.ref->sheet != b.ref->sheet) return {ErrorValue::Value, {}};
+    const std::vector<Rect> x = AreasOf(*a.ref), y = AreasOf(*b.ref);
+    std::vector<Rect> out;
+    if (op == Op::Range) {
+        Rect box = x.front();
+        for (const auto* side : {&x, &y})
+            for (const Rect& r : *side)
+                box = {std::min(box.row1, r.row1), std::min(box.column1, r.column1), std::max(box.row2, r.row2),
+                       std::max(box.column2, r.column2)};
+        out.push_back(box);
+    } else if (op == Op::Intersect) {
+        for (const Rect& p : x)
+            for (const Rect& q : y)
+                if (auto piece = Intersection(p, q)) out.push_back(*piece);
+        if (out.empty()) return {ErrorValue::Null, {}};
+    } else {
+        out = x;
+        out.insert(out.end(), y.begin(), y.end());
+    }
+    RefValue r{a.ref->sheet, out.front(), {}};
+    r.more.assign(out.begin() + 1, out.end());
+    return {{}, std::move(r)};
+}
+
+bool IsValueChain(const Expr& e) { return e.kind == Expr::Binary && !IsReferenceOp(e.op); }
+
+}  // namespace
+
 bool ToNumber(const Variant& v, double& out, ErrorValue& err, const runtime::Clock& clock) {
     using T = Variant::Type;
     switch (v.type()) {
@@ -46,11 +167,6 @@ bool ToNumber(const Variant& v, double& out, ErrorValue& err, const runtime::Clo
         case T::Array: err = ErrorValue::Value; return false;
     }
     return false;
-}
-
-std::string NumberText(double x) {
-    if (x == 0) return "0";
-    return runtime::CStr(x);
 }
 
 bool ToText(const Variant& v, std::string& out, ErrorValue& err) {
@@ -85,68 +201,7 @@ bool ToBool(const Variant& v, bool& out, ErrorValue& err) {
     return false;
 }
 
-// Comparison order of the host: numbers < texts < logicals; an empty side takes the other
-// side's kind; texts ignore letter case.
-Variant CompareValues(const Variant& a, const Variant& b, const std::string& op) {
-    if (a.IsError()) return a;
-    if (b.IsError()) return b;
-    auto rank = [](const Variant& v) {
-        if (v.IsText()) return 1;
-        if (v.IsBoolean()) return 2;
-        return 0;
-    };
-    int order;
-    Variant x = a, y = b;
-    if (x.IsEmpty() && !y.IsEmpty()) x = y.IsText() ? Variant("") : y.IsBoolean() ? Variant(false) : Variant(0.0);
-    if (y.IsEmpty() && !x.IsEmpty()) y = x.IsText() ? Variant("") : x.IsBoolean() ? Variant(false) : Variant(0.0);
-    if (x.IsEmpty() && y.IsEmpty()) {
-        order = 0;
-    } else if (rank(x) != rank(y)) {
-        order = rank(x) < rank(y) ? -1 : 1;
-    } else if (x.IsText()) {
-        std::string p = UpperAscii(x.AsText()), q = UpperAscii(y.AsText());
-        order = p < q ? -1 : p > q ? 1 : 0;
-    } else if (x.IsBoolean()) {
-        order = int(x.AsBoolean()) - int(y.AsBoolean());
-    } else {
-        double p = x.AsNumber(), q = y.AsNumber();
-        order = p < q ? -1 : p > q ? 1 : 0;
-    }
-    if (op == "=") return order == 0;
-    if (op == "<>") return order != 0;
-    if (op == "<") return order < 0;
-    if (op == ">") return order > 0;
-    if (op == "<=") return order <= 0;
-    return order >= 0;
-}
-
-Variant Arithmetic(const Variant& a, const Variant& b, char op, const runtime::Clock& clock) {
-    double x, y;
-    ErrorValue e = ErrorValue::Value;
-    if (!ToNumber(a, x, e, clock)) return e;
-    if (!ToNumber(b, y, e, clock)) return e;
-    double r = 0;
-    switch (op) {
-        case '+': r = x + y; break;
-        case '-': r = x - y; break;
-        case '*': r = x * y; break;
-        case '/':
-            if (y == 0) return ErrorValue::Div0;
-            r = x / y;
-            break;
-        case '^':
-            if (x == 0 && y == 0) return ErrorValue::Num;
-            if (x == 0 && y < 0) return ErrorValue::Div0;
-            r = std::pow(x, y);
-            break;
-    }
-    if (!std::isfinite(r)) return ErrorValue::Num;
-    return r;
-}
-
-// Applies f element by element; arrays broadcast: a 1-row or 1-column side repeats, and
-// elements beyond a side's size are #N/A.
-Variant Lift(const std::vector<Variant>& args, const std::function<Variant(const std::vector<Variant>&)>& f) {
+Variant Lift(const std::vector<Variant>& args, const ElementFn& f) {
     int rows = 0, cols = 0;
     bool any = false;
     for (const Variant& a : args) {
@@ -180,112 +235,192 @@ Variant Lift(const std::vector<Variant>& args, const std::function<Variant(const
     return Variant(std::move(out));
 }
 
-// ---------------------------------------------------------------- the evaluator
-
-// The areas of a reference, the first one included.
 std::vector<Rect> AreasOf(const RefValue& r) {
     std::vector<Rect> out{r.rect};
     out.insert(out.end(), r.more.begin(), r.more.end());
     return out;
 }
 
-// The reference operators: ":" the smallest block holding both sides, " " the cells both
-// share (#NULL! when none), "," both sides as areas of one reference.
-Value ReferenceOp(const std::string& op, const Value& a, const Value& b) {
-    if (!a.ref || !b.ref) {
-        if (a.v.IsError()) return a;
-        if (b.v.IsError()) return b;
-        return {ErrorValue::Value, {}};
+Value Evaluator::Implicit(Value v) const {
+    if (!at_ || !v.ref || !v.ref->more.empty() || v.ref->rect.CellCount() == 1) return v;
+    const Rect r = v.ref->rect;
+    const auto [row, column] = *at_;
+    const bool inRows = row >= r.row1 && row <= r.row2, inColumns = column >= r.column1 && column <= r.column2;
+    std::optional<Rect> cell;
+    if (r.Height() == 1) {
+        if (inColumns) cell = Rect::Cell(r.row1, column);
+    } else if (r.Width() == 1) {
+        if (inRows) cell = Rect::Cell(row, r.column1);
+    } else if (inRows && inColumns) {
+        cell = Rect::Cell(row, column);
     }
-    if (a.ref->sheet != b.ref->sheet) return {ErrorValue::Value, {}};
-    const std::vector<Rect> x = AreasOf(*a.ref), y = AreasOf(*b.ref);
-    std::vector<Rect> out;
-    if (op == ":") {
-        Rect box = x.front();
-        for (const auto* side : {&x, &y})
-            for (const Rect& r : *side)
-                box = {std::min(box.row1, r.row1), std::min(box.column1, r.column1), std::max(box.row2, r.row2),
-                       std::max(box.column2, r.column2)};
-        out.push_back(box);
-    } else if (op == " ") {
-        for (const Rect& p : x)
-            for (const Rect& q : y)
-                if (auto piece = Intersection(p, q)) out.push_back(*piece);
-        if (out.empty()) return {ErrorValue::Null, {}};
-    } else {
-        out = x;
-        out.insert(out.end(), y.begin(), y.end());
-    }
-    RefValue r{a.ref->sheet, out.front(), {}};
-    r.more.assign(out.begin() + 1, out.end());
-    return {{}, std::move(r)};
+    if (!cell) return {ErrorValue::Value, {}};
+    return {{}, RefValue{v.ref->sheet, *cell, {}}};
 }
 
-class Evaluator {
-public:
-    Evaluator(Engine& engine, SheetData& sheet, std::optional<std::pair<int, int>> at)
-        : engine_(engine), sheet_(sheet), at_(at), clock_(ClockOf(sheet)) {}
-
-    Value Eval(const Expr& e);
-
-    // In an ordinary formula a block where one value is wanted gives the cell in the
-    // formula's row (a column of cells) or column (a row of cells), or in both for a
-    // block; #VALUE! when the formula's cell lies outside those rows or columns.
-    Value Implicit(Value v) const {
-        if (!at_ || !v.ref || !v.ref->more.empty() || v.ref->rect.CellCount() == 1) return v;
-        const Rect r = v.ref->rect;
-        const auto [row, column] = *at_;
-        const bool inRows = row >= r.row1 && row <= r.row2, inColumns = column >= r.column1 && column <= r.column2;
-        std::optional<Rect> cell;
-        if (r.Height() == 1) {
-            if (inColumns) cell = Rect::Cell(r.row1, column);
-        } else if (r.Width() == 1) {
-            if (inRows) cell = Rect::Cell(row, r.column1);
-        } else if (inRows && inColumns) {
-            cell = Rect::Cell(row, column);
-        }
-        if (!cell) return {ErrorValue::Value, {}};
-        return {{}, RefValue{v.ref->sheet, *cell, {}}};
+Variant Evaluator::Deref(const Value& v) {
+    if (!v.ref) return v.v;
+    const RefValue& r = *v.ref;
+    if (!r.more.empty()) return ErrorValue::Value;
+    if (r.rect.CellCount() == 1) return engine_.CellValue(*r.sheet, r.rect.row1, r.rect.column1);
+    engine_.EnsureComputed(*r.sheet, r.rect);
+    Rect a = r.rect;
+    if (a.CellCount() >= kCompactFrom) {
+        const std::optional<Rect> bounds = r.sheet->cells.Bounds();
+        const std::optional<Rect> used = bounds ? Intersection(*bounds, a) : std::nullopt;
+        if (!used || used->CellCount() < a.CellCount()) return CompactBlock(r, used);
     }
+    Array out(a.Height(), a.Width());
+    r.sheet->cells.ForEach(a, [&](int row, int col, const Cell& cell) {
+        out(row - a.row1 + 1, col - a.column1 + 1) = cell.value;
+    });
+    return Variant(std::move(out));
+}
 
-    // A reference read as a value: one cell its value, a block an array.
-    Variant Deref(const Value& v) {
-        if (!v.ref) return v.v;
-        const RefValue& r = *v.ref;
-        if (!r.more.empty()) return ErrorValue::Value;
-        if (r.rect.CellCount() == 1) return engine_.CellValue(*r.sheet, r.rect.row1, r.rect.column1);
-        engine_.EnsureComputed(*r.sheet, r.rect);
-        // Whole rows or columns: only the used part can hold anything.
-        Rect a = r.rect;
-        Array out(a.Height(), a.Width());
-        r.sheet->cells.ForEach(a, [&](int row, int col, const Cell& cell) {
-            out(row - a.row1 + 1, col - a.column1 + 1) = cell.value;
+namespace {
+
+// The lines of [first, last] as a compact axis keeps them: the run before `used`, each line
+// of `used`, the run after it; as last logical lines counted from `first`. An empty `used`
+// (lo > hi) leaves one run.
+std::vector<int> CompactAxis(int first, int last, int lo, int hi) {
+    std::vector<int> ends;
+    if (lo > hi) return {last - first + 1};
+    if (lo > first) ends.push_back(lo - first);
+    for (int k = lo; k <= hi; ++k) ends.push_back(k - first + 1);
+    if (hi < last) ends.push_back(last - first + 1);
+    return ends;
+}
+
+// Adds the breakpoints of one argument's axis: every line of an array that does not
+// broadcast, and its end (past it the argument gives #N/A).
+void AddBreaks(std::vector<int>& ends, const std::vector<int>* compact, int size) {
+    if (size <= 1) return;
+    if (compact) ends.insert(ends.end(), compact->begin(), compact->end());
+    else
+        for (int k = 1; k <= size; ++k) ends.push_back(k);
+}
+
+}  // namespace
+
+Variant Evaluator::CompactBlock(const RefValue& r, const std::optional<Rect>& used) {
+    const Rect a = r.rect;
+    const Rect u = used.value_or(Rect{1, 1, 0, 0});  // nothing used: one run per axis
+    Axes axes{CompactAxis(a.row1, a.row2, u.row1, u.row2), CompactAxis(a.column1, a.column2, u.column1, u.column2)};
+    Array out(int(axes.rows.size()), int(axes.columns.size()));
+    if (used) {
+        const int rowBase = u.row1 > a.row1 ? 1 : 0, columnBase = u.column1 > a.column1 ? 1 : 0;
+        r.sheet->cells.ForEach(u, [&](int row, int col, const Cell& cell) {
+            out(row - u.row1 + 1 + rowBase, col - u.column1 + 1 + columnBase) = cell.value;
         });
-        return Variant(std::move(out));
     }
-    Variant Scalar(const Expr& e) { return Deref(Implicit(Eval(e))); }
-    // The clock of the host, for TODAY and NOW and for texts that read as a month and day.
-    const runtime::Clock& HostClock() const { return clock_; }
+    compact_.push_back({Variant(std::move(out)), std::move(axes)});
+    return compact_.back().first;
+}
 
-private:
-    Value Call(const Expr& e);
-    std::optional<RefValue> Resolve(const RefText& ref);
-    Value NameValue(const std::string& name);
+const Evaluator::Axes* Evaluator::AxesOf(const Variant& v) const {
+    if (compact_.empty() || !v.IsArray()) return nullptr;
+    const Array* p = &v.AsArray();
+    for (const auto& [array, axes] : compact_)
+        if (&array.AsArray() == p) return &axes;
+    return nullptr;
+}
 
-    Engine& engine_;
-    SheetData& sheet_;
-    std::optional<std::pair<int, int>> at_;
-    const runtime::Clock& clock_;
-};
+const Variant& Evaluator::ElementAt(const Variant& array, const Axes* axes, int row, int column) const {
+    const Array& a = array.AsArray();
+    if (!axes) return a(row, column);
+    const auto r = std::lower_bound(axes->rows.begin(), axes->rows.end(), row) - axes->rows.begin();
+    const auto c = std::lower_bound(axes->columns.begin(), axes->columns.end(), column) - axes->columns.begin();
+    return a(int(r) + 1, int(c) + 1);
+}
+
+Variant Evaluator::Lift(const std::vector<Variant>& args, const ElementFn& f) {
+    std::vector<const Axes*> axes(args.size(), nullptr);
+    bool anyCompact = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        axes[i] = AxesOf(args[i]);
+        anyCompact = anyCompact || axes[i];
+    }
+    if (!anyCompact) return calc::Lift(args, f);
+    // The logical size as Lift gives it; the lines kept are where any argument changes.
+    std::vector<int> sizeRows(args.size(), 0), sizeColumns(args.size(), 0), rowEnds, columnEnds;
+    int rows = 0, columns = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].IsArray()) continue;
+        const Array& a = args[i].AsArray();
+        sizeRows[i] = axes[i] ? axes[i]->rows.back() : a.Rows();
+        sizeColumns[i] = axes[i] ? axes[i]->columns.back() : a.Columns();
+        rows = std::max(rows, sizeRows[i]);
+        columns = std::max(columns, sizeColumns[i]);
+        AddBreaks(rowEnds, axes[i] ? &axes[i]->rows : nullptr, sizeRows[i]);
+        AddBreaks(columnEnds, axes[i] ? &axes[i]->columns : nullptr, sizeColumns[i]);
+    }
+    for (auto* ends : {&rowEnds, &columnEnds}) {
+        const int size = ends == &rowEnds ? rows : columns;
+        ends->push_back(size);
+        std::sort(ends->begin(), ends->end());
+        ends->erase(std::unique(ends->begin(), ends->end()), ends->end());
+        ends->erase(std::upper_bound(ends->begin(), ends->end(), size), ends->end());
+    }
+    Array out(int(rowEnds.size()), int(columnEnds.size()));
+    std::vector<Variant> el(args.size());
+    for (size_t pr = 0; pr < rowEnds.size(); ++pr) {
+        for (size_t pc = 0; pc < columnEnds.size(); ++pc) {
+            bool na = false;
+            for (size_t i = 0; i < args.size() && !na; ++i) {
+                if (!args[i].IsArray()) {
+                    el[i] = args[i];
+                    continue;
+                }
+                const int rr = sizeRows[i] == 1 ? 1 : rowEnds[pr], cc = sizeColumns[i] == 1 ? 1 : columnEnds[pc];
+                if (rr > sizeRows[i] || cc > sizeColumns[i]) na = true;
+                else el[i] = ElementAt(args[i], axes[i], rr, cc);
+            }
+            out(int(pr) + 1, int(pc) + 1) = na ? Variant(ErrorValue::NA) : f(el);
+        }
+    }
+    if (int(rowEnds.size()) == rows && int(columnEnds.size()) == columns) return Variant(std::move(out));
+    compact_.push_back({Variant(std::move(out)), Axes{std::move(rowEnds), std::move(columnEnds)}});
+    return compact_.back().first;
+}
+
+bool Evaluator::ForEachElement(const Variant& array, const std::function<bool(const Variant&, double)>& f) const {
+    const Axes* axes = AxesOf(array);
+    const Array& a = array.AsArray();
+    if (!axes) {
+        for (const Variant& x : a.Cells())
+            if (!f(x, 1)) return false;
+        return true;
+    }
+    for (size_t r = 0; r < axes->rows.size(); ++r) {
+        const int height = axes->rows[r] - (r ? axes->rows[r - 1] : 0);
+        for (size_t c = 0; c < axes->columns.size(); ++c) {
+            const int width = axes->columns[c] - (c ? axes->columns[c - 1] : 0);
+            if (!f(a(int(r) + 1, int(c) + 1), double(height) * width)) return false;
+        }
+    }
+    return true;
+}
+
+Variant Evaluator::Expand(const Variant& v) const {
+    const Axes* axes = AxesOf(v);
+    if (!axes) return v;
+    Array out(axes->rows.back(), axes->columns.back());
+    for (int r = 1; r <= out.Rows(); ++r)
+        for (int c = 1; c <= out.Columns(); ++c) out(r, c) = ElementAt(v, axes, r, c);
+    return Variant(std::move(out));
+}
+
+std::vector<Variant> Evaluator::Scalars(const Expr& call, size_t from) {
+    std::vector<Variant> out;
+    for (size_t i = from; i < call.args.size(); ++i) out.push_back(Scalar(*call.args[i]));
+    return out;
+}
 
 std::optional<RefValue> Evaluator::Resolve(const RefText& ref) {
     if (ref.deleted) return std::nullopt;
     SheetData* target = &sheet_;
     if (ref.sheet) {
-        target = nullptr;
-        if (sheet_.book)
-            for (const auto& s : sheet_.book->sheets)
-                if (SameName(s->name, *ref.sheet)) target = s.get();
+        target = sheet_.book ? engine_.Model().SheetNamed(*sheet_.book, *ref.sheet) : nullptr;
         if (!target) return std::nullopt;
     }
     return RefValue{target, ref.rect, {}};
@@ -293,26 +428,35 @@ std::optional<RefValue> Evaluator::Resolve(const RefText& ref) {
 
 Value Evaluator::NameValue(const std::string& name) {
     if (!sheet_.book) return {ErrorValue::Name, {}};
-    for (const NameData& n : sheet_.book->names) {
-        if (!SameName(n.name, name)) continue;
-        if (auto target = n.sheet.lock()) {
-            if (n.areas.empty()) return {ErrorValue::Ref, {}};
-            RefValue r{target.get(), n.areas.front(), {}};
-            r.more.assign(n.areas.begin() + 1, n.areas.end());
-            return {{}, std::move(r)};
-        }
-        if (!n.formula.empty()) {
-            ExprPtr e = Parse(n.formula);
-            if (!e) return {ErrorValue::Name, {}};
-            return Eval(*e);
-        }
-        return {ErrorValue::Ref, {}};
+    const NameData* n = engine_.Model().NameNamed(*sheet_.book, name);
+    if (!n) return {ErrorValue::Name, {}};
+    if (auto target = n->sheet.lock()) {
+        if (n->areas.empty()) return {ErrorValue::Ref, {}};
+        RefValue r{target.get(), n->areas.front(), {}};
+        r.more.assign(n->areas.begin() + 1, n->areas.end());
+        return {{}, std::move(r)};
     }
-    return {ErrorValue::Name, {}};
+    if (!n->formula.empty()) {
+        ExprPtr e = Parse(n->formula);
+        if (!e) return {ErrorValue::Name, {}};
+        return Eval(*e);
+    }
+    return {ErrorValue::Ref, {}};
+}
+
+Value Evaluator::Chain(const Expr& e) {
+    // The operators from the innermost left operand out: 1+2+...+n recurses once, not n times.
+    std::vector<const Expr*> spine{&e};
+    while (IsValueChain(*spine.back()->args[0])) spine.push_back(spine.back()->args[0].get());
+    Variant acc = Scalar(*spine.back()->args[0]);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        Variant b = Scalar(*(*it)->args[1]);
+        acc = ApplyOp(*this, (*it)->op, acc, b);
+    }
+    return {std::move(acc), {}};
 }
 
 Value Evaluator::Eval(const Expr& e) {
-    const runtime::Clock& clock = HostClock();
     switch (e.kind) {
         case Expr::Constant:
         case Expr::ArrayConst: return {e.value, {}};
@@ -324,301 +468,33 @@ Value Evaluator::Eval(const Expr& e) {
         }
         case Expr::Name: return NameValue(e.name);
         case Expr::Unary:
-            return {Lift({Scalar(*e.args[0])},
-                         [&clock](const std::vector<Variant>& a) { return Arithmetic(0.0, a[0], '-', clock); }),
-                    {}};
-        case Expr::Percent:
-            return {Lift({Scalar(*e.args[0])},
-                         [&clock](const std::vector<Variant>& a) { return Arithmetic(a[0], 100.0, '/', clock); }),
-                    {}};
-        case Expr::Binary: {
-            if (e.name == ":" || e.name == " " || e.name == ",")
-                return ReferenceOp(e.name, Eval(*e.args[0]), Eval(*e.args[1]));
-            Variant a = Scalar(*e.args[0]);
-            Variant b = Scalar(*e.args[1]);
-            const std::string& op = e.name;
-            // Two plain values, the common case of arithmetic texts: no broadcasting to set up.
-            if (!a.IsArray() && !b.IsArray() && op.size() == 1 &&
-                std::string_view("+-*/^").find(op[0]) != std::string_view::npos)
-                return {Arithmetic(a, b, op[0], clock), {}};
-            std::function<Variant(const std::vector<Variant>&)> f;
-            if (op == "&") {
-                f = [](const std::vector<Variant>& v) -> Variant {
-                    std::string x, y;
-                    ErrorValue err = ErrorValue::Value;
-                    if (!ToText(v[0], x, err) || !ToText(v[1], y, err)) return err;
-                    return x + y;
-                };
-            } else if (op.size() == 1 && std::string_view("+-*/^").find(op[0]) != std::string_view::npos) {
-                const char c = op[0];
-                f = [c, &clock](const std::vector<Variant>& v) { return Arithmetic(v[0], v[1], c, clock); };
-            } else {
-                f = [op](const std::vector<Variant>& v) { return CompareValues(v[0], v[1], op); };
+        case Expr::Percent: {
+            // A run of signs and percents (1%%%...) in one loop as well.
+            std::vector<const Expr*> run{&e};
+            while (run.back()->args[0]->kind == Expr::Unary || run.back()->args[0]->kind == Expr::Percent)
+                run.push_back(run.back()->args[0].get());
+            Variant x = Scalar(*run.back()->args[0]);
+            const runtime::Clock& clock = engine().Model().Clock();
+            for (auto it = run.rbegin(); it != run.rend(); ++it) {
+                const bool negate = (*it)->kind == Expr::Unary;
+                x = Lift({x}, [negate, &clock](const std::vector<Variant>& a) {
+                    return negate ? Arithmetic(0.0, a[0], Op::Sub, clock) : Arithmetic(a[0], 100.0, Op::Div, clock);
+                });
             }
-            return {Lift({a, b}, f), {}};
+            return {std::move(x), {}};
         }
-        case Expr::Call: return Call(e);
+        case Expr::Binary:
+            if (IsReferenceOp(e.op)) return ReferenceOp(e.op, Eval(*e.args[0]), Eval(*e.args[1]));
+            return Chain(e);
+        case Expr::Call: {
+            if (e.function == FunctionId::Unknown) return {ErrorValue::Name, {}};
+            const FunctionInfo& f = FunctionOf(e.function);
+            if (e.args.size() < f.minArgs || e.args.size() > f.maxArgs) return {ErrorValue::Value, {}};
+            return f.call(*this, e);
+        }
     }
     return {ErrorValue::Value, {}};
 }
-
-// Numbers of a function's arguments as SUM reads them: references and arrays give their
-// numbers only, direct arguments are converted; an error anywhere stops.
-bool CollectNumbers(Evaluator& ev, Engine& engine, const Expr& arg, std::vector<double>& out, ErrorValue& err,
-                    bool logicalsFromRefs) {
-    const runtime::Clock& clock = ev.HostClock();
-    Value v = ev.Eval(arg);
-    auto fromBlock = [&](const Variant& x) {
-        if (x.IsError()) {
-            err = x.AsError();
-            return false;
-        }
-        if (x.IsNumber() || x.IsDate()) out.push_back(x.AsNumber());
-        else if (logicalsFromRefs && x.IsBoolean()) out.push_back(x.AsBoolean() ? 1 : 0);
-        return true;
-    };
-    if (v.ref) {
-        bool ok = true;
-        for (const Rect& a : AreasOf(*v.ref)) {
-            engine.EnsureComputed(*v.ref->sheet, a);
-            v.ref->sheet->cells.ForEach(a, [&](int, int, const Cell& c) {
-                if (ok) ok = fromBlock(c.value);
-            });
-        }
-        return ok;
-    }
-    if (v.v.IsArray()) {
-        for (const Variant& x : v.v.AsArray().Cells())
-            if (!fromBlock(x)) return false;
-        return true;
-    }
-    if (arg.kind == Expr::Missing) return true;
-    double d;
-    if (!ToNumber(v.v, d, err, clock)) return false;
-    out.push_back(d);
-    return true;
-}
-
-Variant DateOf(double y, double m, double d) {
-    if (y < 0 || y >= 10000) return ErrorValue::Num;
-    try {
-        return runtime::DateSerial(int(std::floor(y)), int(std::floor(m)), int(std::floor(d)));
-    } catch (const runtime::Error&) {
-        return ErrorValue::Num;
-    }
-}
-
-// The serial a date function reads: numbers, and texts that read as a date or number.
-bool SerialArg(const Variant& v, double& out, Variant& err, const runtime::Clock& clock) {
-    ErrorValue e = ErrorValue::Value;
-    if (!ToNumber(v, out, e, clock)) {
-        err = e;
-        return false;
-    }
-    if (out < 0 || out > runtime::kMaxDateSerial) {
-        err = ErrorValue::Num;
-        return false;
-    }
-    return true;
-}
-
-Value Evaluator::Call(const Expr& e) {
-    const std::string& fn = e.name;
-    const auto& args = e.args;
-    const size_t n = args.size();
-    auto scalars = [&](size_t from = 0) {
-        std::vector<Variant> out;
-        for (size_t i = from; i < n; ++i) out.push_back(Scalar(*args[i]));
-        return out;
-    };
-    auto bad = [](ErrorValue x) { return Value{x, {}}; };
-    auto val = [](Variant x) { return Value{std::move(x), {}}; };
-    const runtime::Clock& clock = HostClock();
-
-    if (fn == "IF") {
-        if (n < 2 || n > 3) return bad(ErrorValue::Value);
-        Variant cond = Scalar(*args[0]);
-        auto branch = [&](size_t i) -> Variant {
-            if (i >= n) return false;
-            if (args[i]->kind == Expr::Missing) return 0.0;
-            return Scalar(*args[i]);
-        };
-        if (!cond.IsArray()) {
-            bool b;
-            ErrorValue err = ErrorValue::Value;
-            if (!ToBool(cond, b, err)) return bad(err);
-            return val(branch(b ? 1 : 2));
-        }
-        Variant yes = branch(1), no = branch(2);
-        return val(Lift({cond, yes, no}, [](const std::vector<Variant>& a) -> Variant {
-            bool b;
-            ErrorValue err = ErrorValue::Value;
-            if (!ToBool(a[0], b, err)) return err;
-            return b ? a[1] : a[2];
-        }));
-    }
-    if (fn == "DATE") {
-        if (n != 3) return bad(ErrorValue::Value);
-        return val(Lift(scalars(), [&clock](const std::vector<Variant>& a) -> Variant {
-            double y, m, d;
-            ErrorValue err = ErrorValue::Value;
-            if (!ToNumber(a[0], y, err, clock) || !ToNumber(a[1], m, err, clock) || !ToNumber(a[2], d, err, clock)) return err;
-            return DateOf(y, m, d);
-        }));
-    }
-    if (fn == "YEAR" || fn == "MONTH" || fn == "DAY") {
-        if (n != 1) return bad(ErrorValue::Value);
-        const int part = fn == "YEAR" ? 0 : fn == "MONTH" ? 1 : 2;
-        return val(Lift(scalars(), [part, &clock](const std::vector<Variant>& a) -> Variant {
-            double s;
-            Variant err;
-            if (!SerialArg(a[0], s, err, clock)) return err;
-            return part == 0 ? runtime::YearOf(s) : part == 1 ? runtime::MonthOf(s) : runtime::DayOf(s);
-        }));
-    }
-    if (fn == "WEEKDAY") {
-        if (n < 1 || n > 2) return bad(ErrorValue::Value);
-        return val(Lift(scalars(), [&clock](const std::vector<Variant>& a) -> Variant {
-            double s, type = 1;
-            Variant err;
-            if (!SerialArg(a[0], s, err, clock)) return err;
-            ErrorValue e2 = ErrorValue::Value;
-            if (a.size() > 1 && !a[1].IsEmpty() && !ToNumber(a[1], type, e2, clock)) return e2;
-            const int sunday = runtime::WeekdayOf(s, 1);  // 1 Sunday .. 7 Saturday
-            switch (int(type)) {
-                case 1: return sunday;
-                case 2: return (sunday + 5) % 7 + 1;
-                case 3: return (sunday + 5) % 7;
-                default:
-                    if (type >= 11 && type <= 17) {
-                        const int first = int(type) - 10;  // 1 Monday .. 7 Sunday
-                        const int monday = (sunday + 5) % 7 + 1;
-                        return (monday - first + 7) % 7 + 1;
-                    }
-                    return ErrorValue::Num;
-            }
-        }));
-    }
-    if (fn == "TODAY") return n ? bad(ErrorValue::Value) : val(clock.Today());
-    if (fn == "NOW") return n ? bad(ErrorValue::Value) : val(clock.Now());
-    if (fn == "TEXT") {
-        if (n != 2) return bad(ErrorValue::Value);
-        const format::FormatCache& codes = format::FormatCodesOf(sheet_);
-        return val(Lift(scalars(), [&clock, &codes](const std::vector<Variant>& a) -> Variant {
-            std::string code;
-            ErrorValue err = ErrorValue::Value;
-            if (a[0].IsError()) return a[0];
-            if (!ToText(a[1], code, err)) return err;
-            Variant x = a[0];
-            double d;
-            if (x.IsText() && TextAsNumber(x.AsText(), d, clock)) x = d;
-            if (x.IsEmpty()) x = 0.0;
-            if (x.IsBoolean()) return x.AsBoolean() ? "TRUE" : "FALSE";
-            return format::FormatValue(x, code, codes);
-        }));
-    }
-    if (fn == "LEN") {
-        if (n != 1) return bad(ErrorValue::Value);
-        return val(Lift(scalars(), [](const std::vector<Variant>& a) -> Variant {
-            std::string s;
-            ErrorValue err = ErrorValue::Value;
-            if (!ToText(a[0], s, err)) return err;
-            return double(runtime::Len(s));
-        }));
-    }
-    if (fn == "NOT") {
-        if (n != 1) return bad(ErrorValue::Value);
-        return val(Lift(scalars(), [](const std::vector<Variant>& a) -> Variant {
-            bool b;
-            ErrorValue err = ErrorValue::Value;
-            if (!ToBool(a[0], b, err)) return err;
-            return !b;
-        }));
-    }
-    if (fn == "AND" || fn == "OR") {
-        if (n == 0) return bad(ErrorValue::Value);
-        const bool isAnd = fn == "AND";
-        bool result = isAnd, seen = false;
-        auto take = [&](const Variant& x, bool direct) -> std::optional<ErrorValue> {
-            if (x.IsError()) return x.AsError();
-            bool b;
-            if (x.IsBoolean()) b = x.AsBoolean();
-            else if (x.IsNumber() || x.IsDate()) b = x.AsNumber() != 0;
-            else if (direct && x.IsText()) {
-                ErrorValue err = ErrorValue::Value;
-                if (!ToBool(x, b, err)) return err;
-            } else return std::nullopt;  // texts and empty cells of a block are skipped
-            seen = true;
-            result = isAnd ? (result && b) : (result || b);
-            return std::nullopt;
-        };
-        for (const auto& a : args) {
-            Value v = Eval(*a);
-            std::optional<ErrorValue> err;
-            if (v.ref) {
-                for (const Rect& area : AreasOf(*v.ref)) {
-                    engine_.EnsureComputed(*v.ref->sheet, area);
-                    v.ref->sheet->cells.ForEach(area, [&](int, int, const Cell& c) {
-                        if (!err) err = take(c.value, false);
-                    });
-                }
-            } else if (v.v.IsArray()) {
-                for (const Variant& x : v.v.AsArray().Cells())
-                    if (!err) err = take(x, false);
-            } else if (a->kind != Expr::Missing) {
-                err = take(v.v, true);
-            }
-            if (err) return bad(*err);
-        }
-        return seen ? val(result) : bad(ErrorValue::Value);
-    }
-    if (fn == "SUM") {
-        std::vector<double> xs;
-        ErrorValue err = ErrorValue::Value;
-        for (const auto& a : args)
-            if (!CollectNumbers(*this, engine_, *a, xs, err, false)) return bad(err);
-        double s = 0;
-        for (double x : xs) s += x;
-        return val(s);
-    }
-    if (fn == "COUNTA") {
-        double count = 0;
-        for (const auto& a : args) {
-            if (a->kind == Expr::Missing) continue;
-            Value v = Eval(*a);
-            if (v.ref) {
-                for (const Rect& area : AreasOf(*v.ref)) {
-                    engine_.EnsureComputed(*v.ref->sheet, area);
-                    count += CountA(*v.ref->sheet, area);
-                }
-            } else if (v.v.IsArray()) {
-                for (const Variant& x : v.v.AsArray().Cells()) count += !x.IsEmpty();
-            } else {
-                count += 1;
-            }
-        }
-        return val(count);
-    }
-    if (fn == "COUNTIF") {
-        if (n != 2) return bad(ErrorValue::Value);
-        Value range = Eval(*args[0]);
-        if (!range.ref) return bad(range.v.IsError() ? range.v.AsError() : ErrorValue::Value);
-        if (!range.ref->more.empty()) return bad(ErrorValue::Value);
-        Variant crit = Scalar(*args[1]);
-        auto count = [&](const Variant& c) -> Variant {
-            Criterion criterion(c, clock);
-            if (criterion.error()) return *criterion.error();
-            return CountIf(*range.ref->sheet, range.ref->rect, criterion);
-        };
-        engine_.EnsureComputed(*range.ref->sheet, range.ref->rect);
-        if (crit.IsArray())
-            return val(Lift({crit}, [&](const std::vector<Variant>& a) { return count(a[0]); }));
-        return val(count(crit));
-    }
-    return bad(ErrorValue::Name);
-}
-
-}  // namespace
 
 Value Engine::Evaluate(const Expr& expr, SheetData& sheet, std::optional<std::pair<int, int>> at) {
     if (depth_ > kMaxDepth) return {ErrorValue::Ref, {}};
@@ -628,7 +504,9 @@ Value Engine::Evaluate(const Expr& expr, SheetData& sheet, std::optional<std::pa
         ~Leave() { --d; }
     } leave{depth_};
     Evaluator ev(*this, sheet, at);
-    return ev.Implicit(ev.Eval(expr));
+    Value v = ev.Implicit(ev.Eval(expr));
+    if (!v.ref) v.v = ev.Expand(v.v);
+    return v;
 }
 
 runtime::Variant CellResult(Engine& engine, const Value& v) {

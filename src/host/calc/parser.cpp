@@ -4,7 +4,9 @@
 
 #include "host/address.h"
 #include "host/calc/formula.h"
+#include "host/calc/functions.h"
 #include "host/names_compare.h"
+#include "runtime/text.h"
 
 namespace host {
 
@@ -224,7 +226,7 @@ std::optional<std::vector<Token>> Tokenize(std::string_view s) {
                 sheet = name;
                 j = k + 1;
             } else if (IsNameStart(c) || std::isdigit(c)) {
-                size_t k = i;
+                size_t k = i + 1;
                 while (k < s.size() && IsNameChar(static_cast<unsigned char>(s[k]))) ++k;
                 if (k < s.size() && s[k] == '!' && k > i) {
                     sheet = std::string(s.substr(i, k - i));
@@ -289,7 +291,8 @@ std::optional<std::vector<Token>> Tokenize(std::string_view s) {
             }
             if (!found) return std::nullopt;
         } else if (IsNameStart(c)) {
-            size_t k = i;
+            // The first character may be one that cannot follow it ("\\"): always taken.
+            size_t k = i + 1;
             while (k < s.size() && IsNameChar(static_cast<unsigned char>(s[k]))) ++k;
             std::string word(s.substr(i, k - i));
             size_t n = k;
@@ -355,24 +358,44 @@ public:
     }
 
 private:
+    // Counts one level of nesting for as long as it lives; past the host's limit the parse
+    // fails rather than recursing further.
+    struct Level {
+        explicit Level(int& depth) : depth_(depth) { ++depth_; }
+        ~Level() { --depth_; }
+        bool TooDeep() const { return depth_ > kMaxNesting; }
+        int& depth_;
+    };
+
     const Token& Peek() const { return t_[pos_]; }
     bool IsOp(const char* op) const { return Peek().kind == Token::Op && Peek().text == op; }
 
     static ExprPtr Make(Expr e) { return std::make_shared<const Expr>(std::move(e)); }
-    static ExprPtr Bin(std::string op, ExprPtr a, ExprPtr b) {
+    static ExprPtr Bin(Op op, ExprPtr a, ExprPtr b) {
         Expr e;
         e.kind = Expr::Binary;
-        e.name = std::move(op);
+        e.op = op;
         e.args = {std::move(a), std::move(b)};
         return Make(std::move(e));
+    }
+    // The comparison operator at the current token, or None.
+    Op ComparisonAt() const {
+        if (Peek().kind != Token::Op) return Op::None;
+        const std::string& t = Peek().text;
+        if (t == "=") return Op::Eq;
+        if (t == "<>") return Op::Ne;
+        if (t == "<") return Op::Lt;
+        if (t == ">") return Op::Gt;
+        if (t == "<=") return Op::Le;
+        if (t == ">=") return Op::Ge;
+        return Op::None;
     }
 
     ExprPtr Comparison() {
         ExprPtr left = Concat();
-        while (left && Peek().kind == Token::Op &&
-               (Peek().text == "=" || Peek().text == "<>" || Peek().text == "<" || Peek().text == ">" ||
-                Peek().text == "<=" || Peek().text == ">=")) {
-            std::string op = t_[pos_++].text;
+        while (left && ComparisonAt() != Op::None) {
+            const Op op = ComparisonAt();
+            ++pos_;
             ExprPtr right = Concat();
             if (!right) return nullptr;
             left = Bin(op, left, right);
@@ -385,14 +408,15 @@ private:
             ++pos_;
             ExprPtr right = Additive();
             if (!right) return nullptr;
-            left = Bin("&", left, right);
+            left = Bin(Op::Concat, left, right);
         }
         return left;
     }
     ExprPtr Additive() {
         ExprPtr left = Multiplicative();
         while (left && (IsOp("+") || IsOp("-"))) {
-            std::string op = t_[pos_++].text;
+            const Op op = IsOp("+") ? Op::Add : Op::Sub;
+            ++pos_;
             ExprPtr right = Multiplicative();
             if (!right) return nullptr;
             left = Bin(op, left, right);
@@ -402,7 +426,8 @@ private:
     ExprPtr Multiplicative() {
         ExprPtr left = Power();
         while (left && (IsOp("*") || IsOp("/"))) {
-            std::string op = t_[pos_++].text;
+            const Op op = IsOp("*") ? Op::Mul : Op::Div;
+            ++pos_;
             ExprPtr right = Power();
             if (!right) return nullptr;
             left = Bin(op, left, right);
@@ -415,7 +440,7 @@ private:
             ++pos_;
             ExprPtr right = PercentOp();
             if (!right) return nullptr;
-            left = Bin("^", left, right);
+            left = Bin(Op::Pow, left, right);
         }
         return left;
     }
@@ -430,20 +455,21 @@ private:
         }
         return e;
     }
-    // Negation binds tighter than "^" in the host: -2^2 is 4.
+    // Negation binds tighter than "^" in the host: -2^2 is 4. A run of signs is read in one
+    // loop: "+" changes nothing, and since a third negation undoes the first, a run keeps at
+    // most two (the pair still turns a text or a logical into a number).
     ExprPtr UnaryOp() {
-        if (IsOp("-") || IsOp("+")) {
-            std::string op = t_[pos_++].text;
-            ExprPtr inner = UnaryOp();
-            if (!inner) return nullptr;
-            if (op == "+") return inner;
+        int minus = 0;
+        for (; IsOp("-") || IsOp("+"); ++pos_) minus += IsOp("-");
+        ExprPtr e = Intersect();
+        if (!e || minus == 0) return e;
+        for (int k = minus % 2 == 1 ? 1 : 2; k > 0; --k) {
             Expr u;
             u.kind = Expr::Unary;
-            u.name = "-";
-            u.args = {inner};
-            return Make(std::move(u));
+            u.args = {e};
+            e = Make(std::move(u));
         }
-        return Intersect();
+        return e;
     }
     // The reference operators bind tighter than negation: ":" (the smallest block holding
     // both sides, A1:B2:C3), then " " (the cells both sides share).
@@ -453,7 +479,7 @@ private:
             ++pos_;
             ExprPtr right = RangeOp();
             if (!right) return nullptr;
-            left = Bin(" ", left, right);
+            left = Bin(Op::Intersect, left, right);
         }
         return left;
     }
@@ -463,7 +489,7 @@ private:
             ++pos_;
             ExprPtr right = Primary();
             if (!right) return nullptr;
-            left = Bin(":", left, right);
+            left = Bin(Op::Range, left, right);
         }
         return left;
     }
@@ -487,13 +513,15 @@ private:
                 return Make(std::move(e));
             case Token::LParen: {
                 // Inside parentheses "," is the union operator: SUM((A1,B2)) has one argument.
+                Level level(depth_);
+                if (level.TooDeep()) return nullptr;
                 ++pos_;
                 ExprPtr inner = Comparison();
                 while (inner && Peek().kind == Token::Comma) {
                     ++pos_;
                     ExprPtr right = Comparison();
                     if (!right) return nullptr;
-                    inner = Bin(",", inner, right);
+                    inner = Bin(Op::Union, inner, right);
                 }
                 if (!inner || Peek().kind != Token::RParen) return nullptr;
                 ++pos_;
@@ -505,9 +533,12 @@ private:
         }
     }
     ExprPtr CallExpr() {
+        Level level(depth_);
+        if (level.TooDeep()) return nullptr;
         Expr e;
         e.kind = Expr::Call;
         e.name = t_[pos_++].text;
+        if (const FunctionInfo* f = FindFunction(e.name)) e.function = f->id;
         if (Peek().kind != Token::LParen) return nullptr;
         ++pos_;
         if (Peek().kind == Token::RParen) {
@@ -581,11 +612,15 @@ private:
 
     std::vector<Token> t_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
 
+bool IsReferenceOp(Op op) { return op == Op::Range || op == Op::Intersect || op == Op::Union; }
+
 ExprPtr Parse(std::string_view text) {
+    if (text.size() > kMaxFormulaLength && size_t(runtime::Len(text)) > kMaxFormulaLength) return nullptr;
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     auto tokens = Tokenize(text);
     if (!tokens) return nullptr;

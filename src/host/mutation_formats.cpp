@@ -1,0 +1,153 @@
+// Formats at four levels: a cell's own, its row's, its column's and the sheet's. A change to
+// whole rows, whole columns or the whole sheet is kept once at that level; the cells and the
+// narrower entries inside it that carry their own format take the same change, so that what
+// each cell shows is what it would show had every cell been changed one by one. Part of the
+// mutation door (mutation.h).
+
+#include <unordered_map>
+
+#include "host/model.h"
+#include "host/mutation.h"
+
+namespace host::mutate {
+
+namespace {
+
+class Changer {
+public:
+    Changer(StyleTable& styles, const std::function<void(Style&)>& change)
+        : styles_(styles), change_(change) {}
+
+    // The number of the changed format of `id`; 0 for the default.
+    uint32_t operator()(uint32_t id) {
+        auto [it, added] = memo_.try_emplace(id, 0);
+        if (added) {
+            Style s = styles_.Get(id);
+            change_(s);
+            it->second = styles_.Intern(s);
+        }
+        return it->second;
+    }
+    uint32_t Own(uint32_t id) {
+        uint32_t to = (*this)(id);
+        return to == 0 ? StyleTable::kExplicitDefault : to;
+    }
+
+private:
+    StyleTable& styles_;
+    const std::function<void(Style&)>& change_;
+    std::unordered_map<uint32_t, uint32_t> memo_;
+};
+
+void ChangeOwnFormats(SheetData& sheet, const Rect& area, Changer& change) {
+    sheet.cells.ForEachMutable(area, [&](int, int, Cell& c) {
+        if (c.style != 0) c.style = change.Own(c.style);
+    });
+}
+
+void ChangeWholeSheet(SheetData& sheet, Changer& change) {
+    sheet.sheetStyle = change(sheet.sheetStyle);
+    for (auto& [row, id] : sheet.rowStyles) id = change(id);
+    for (auto& [column, id] : sheet.columnStyles) id = change(id);
+    ChangeOwnFormats(sheet, Rect::WholeSheet(), change);
+}
+
+void ChangeWholeRows(SheetData& sheet, const Rect& area, Changer& change) {
+    ChangeOwnFormats(sheet, area, change);
+    // A row entry would hide the column formats of its cells: the cells where a new row
+    // entry meets a formatted column take that column's changed format as their own.
+    for (const auto& [column, columnId] : sheet.columnStyles) {
+        for (int r = area.row1; r <= area.row2; ++r) {
+            if (sheet.rowStyles.Find(r)) continue;
+            Cell& c = sheet.cells.Touch(r, column);
+            if (c.style == 0) c.style = change.Own(columnId);
+        }
+    }
+    for (int r = area.row1; r <= area.row2; ++r) {
+        const uint32_t* id = sheet.rowStyles.Find(r);
+        sheet.rowStyles.Set(r, change(id ? *id : sheet.sheetStyle));
+    }
+}
+
+void ChangeWholeColumns(SheetData& sheet, const Rect& area, Changer& change) {
+    ChangeOwnFormats(sheet, area, change);
+    // Row entries win over column entries: their cells in these columns change one by one.
+    for (const auto& [row, rowId] : sheet.rowStyles) {
+        for (int c = area.column1; c <= area.column2; ++c) {
+            Cell& cell = sheet.cells.Touch(row, c);
+            if (cell.style == 0) cell.style = change.Own(rowId);
+        }
+    }
+    for (int c = area.column1; c <= area.column2; ++c) {
+        const uint32_t* id = sheet.columnStyles.Find(c);
+        sheet.columnStyles.Set(c, change(id ? *id : sheet.sheetStyle));
+    }
+}
+
+void ChangeBlock(SheetData& sheet, const Rect& area, Changer& change) {
+    for (int r = area.row1; r <= area.row2; ++r) {
+        for (int c = area.column1; c <= area.column2; ++c) {
+            const uint32_t inherited = InheritedStyleId(sheet, r, c);
+            const Cell* existing = sheet.cells.Find(r, c);
+            const uint32_t before = existing && existing->style ? existing->style : inherited;
+            const uint32_t after = change(before);
+            if (!existing && StyleTable::Same(after, inherited)) continue;
+            Cell& cell = sheet.cells.Touch(r, c);
+            cell.style = StyleTable::Same(after, inherited) ? 0
+                         : after == 0                      ? StyleTable::kExplicitDefault
+                                                           : after;
+            sheet.cells.EraseIfUnused(r, c);
+        }
+    }
+}
+
+}  // namespace
+
+uint32_t InheritedStyleId(const SheetData& sheet, int row, int column) {
+    if (const uint32_t* id = sheet.rowStyles.Find(row)) return *id;
+    if (const uint32_t* id = sheet.columnStyles.Find(column)) return *id;
+    return sheet.sheetStyle;
+}
+
+uint32_t EffectiveStyleId(const SheetData& sheet, int row, int column) {
+    const Cell* c = sheet.cells.Find(row, column);
+    return c && c->style ? c->style : InheritedStyleId(sheet, row, column);
+}
+
+const Style& EffectiveStyle(const SheetData& sheet, int row, int column) {
+    return sheet.book->styles.Get(EffectiveStyleId(sheet, row, column));
+}
+
+void ChangeStyle(SheetData& sheet, const Rect& area, const std::function<void(Style&)>& change) {
+    CheckWritable(sheet);
+    Change recorded(sheet, ChangeKind::Formats, area);
+    recorded.Wrote();
+    Changer changer(sheet.book->styles, change);
+    if (area.IsWholeRows() && area.IsWholeColumns())
+        ChangeWholeSheet(sheet, changer);
+    else if (area.IsWholeRows())
+        ChangeWholeRows(sheet, area, changer);
+    else if (area.IsWholeColumns())
+        ChangeWholeColumns(sheet, area, changer);
+    else
+        ChangeBlock(sheet, area, changer);
+    recorded.Done();
+}
+
+void RebindStyles(SheetData& sheet, const StyleTable& from) {
+    StyleTable& to = sheet.book->styles;
+    if (&to == &from) return;
+    std::unordered_map<uint32_t, uint32_t> memo;
+    auto rebind = [&](uint32_t id) {
+        if (id <= StyleTable::kExplicitDefault) return id;
+        auto [it, added] = memo.try_emplace(id, 0);
+        if (added) it->second = to.InternOwn(from.Get(id));
+        return it->second;
+    };
+    sheet.sheetStyle = rebind(sheet.sheetStyle);
+    for (auto& [row, id] : sheet.rowStyles) id = rebind(id);
+    for (auto& [column, id] : sheet.columnStyles) id = rebind(id);
+    sheet.cells.ForEachMutable(Rect::WholeSheet(), [&](int, int, Cell& c) { c.style = rebind(c.style); });
+}
+
+}  // namespace host::mutate

@@ -1,0 +1,121 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/application.h"
+#include "host/cell_format.h"
+#include "host/format_constants.h"
+#include "runtime/variant.h"
+#include "tool/context.h"
+#include "transforms/duplicate_commands.h"
+#include "transforms/host_switches.h"
+#include "transforms/repeat_values.h"
+#include "ui/ui.h"
+
+namespace transforms {
+
+namespace {
+
+// The mark of a repeat: red, dashed, medium, from the top-left to the bottom-right corner.
+constexpr int kMarkColorIndex = 3;
+
+bool IsMark(const host::Border& b) {
+    return b.LineStyle() == host::xlDash && b.Weight() == host::xlMedium &&
+           b.ColorIndex() == kMarkColorIndex;
+}
+
+// The two refusals of the selection, each with its message.
+bool Refused(tool::ToolContext& ctx, const host::Range& selection) {
+    if (selection.Count() == 1) {
+        ctx.prompts.MsgBox(std::string(kPickLargerRange), ui::vbInformation, tool::kMessageTitle);
+        return true;
+    }
+    if (selection.Columns().Count() > 1) {
+        ctx.prompts.MsgBox(std::string(kOneColumnOnly), ui::vbInformation, tool::kMessageTitle);
+        return true;
+    }
+    return false;
+}
+
+// The selection's column within the used range, every row of it; nothing when the selection
+// lies wholly outside the used range.
+std::optional<host::Range> WorkColumn(const host::Application& app, const host::Range& selection) {
+    const auto work = app.Intersect(app.ActiveSheet().UsedRange(), selection);
+    if (!work) return std::nullopt;
+    const host::Range first = work->Areas().front();
+    return first.Resize(first.Rows().Count(), 1);
+}
+
+std::vector<runtime::Variant> ColumnValues(const host::Range& column) {
+    runtime::Variant block = column.Value();
+    if (!block.IsArray()) return {std::move(block)};
+    return std::move(block.MutableArray().Cells());
+}
+
+// The cells at `positions` (from 0, ascending) of the column, gathered into one range; each run
+// of neighbouring positions joins it as one block.
+std::optional<host::Range> CellsAt(const host::Application& app, const host::Range& column,
+                                   const std::vector<int>& positions) {
+    std::optional<host::Range> cells;
+    for (size_t i = 0; i < positions.size();) {
+        size_t end = i + 1;
+        while (end < positions.size() && positions[end] == positions[end - 1] + 1) ++end;
+        const host::Range run = column.Cells(positions[i] + 1, 1).Resize(int(end - i), 1);
+        cells = cells ? app.Union(*cells, run) : run;
+        i = end;
+    }
+    return cells;
+}
+
+}  // namespace
+
+void ClearColumnDuplicates(tool::ToolContext& ctx) {
+    const host::Range selection = ctx.app.Selection();
+    if (Refused(ctx, selection)) return;
+    const std::optional<host::Range> column = WorkColumn(ctx.app, selection);
+    if (!column) return;
+    if (column->MergeCells()) {
+        ctx.prompts.MsgBox(std::string(kMergedInColumn), ui::vbInformation, tool::kMessageTitle);
+        return;
+    }
+    if (auto repeats = CellsAt(ctx.app, *column, RepeatPositions(ColumnValues(*column), ctx.app.Clock())))
+        repeats->ClearContents();
+    column->Cells(1, 1).Select();
+}
+
+void MarkDuplicates(tool::ToolContext& ctx) {
+    const host::Range selection = ctx.app.Selection();
+    if (Refused(ctx, selection)) return;
+    std::optional<host::Range> column;
+    {
+        ScreenUpdatingOff screen(ctx.app);
+        column = WorkColumn(ctx.app, selection);
+        if (!column) return;
+        const std::vector<int> repeats = RepeatPositions(ColumnValues(*column), ctx.app.Clock());
+        // A cell that no longer repeats loses the mark an earlier run gave it; a repeat that
+        // carries its mark already keeps it as it is.
+        std::vector<int> stale, fresh;
+        size_t next = 0;
+        int i = 0;
+        for (const host::Range& cell : *column) {
+            const bool repeat = next < repeats.size() && repeats[next] == i;
+            next += repeat;
+            const bool marked = IsMark(cell.Borders(host::xlDiagonalDown));
+            if (repeat && !marked) fresh.push_back(i);
+            if (!repeat && marked) stale.push_back(i);
+            ++i;
+        }
+        if (auto old = CellsAt(ctx.app, *column, stale))
+            old->Borders(host::xlDiagonalDown).SetLineStyle(host::xlLineStyleNone);
+        if (auto marks = CellsAt(ctx.app, *column, fresh)) {
+            const host::Border diagonal = marks->Borders(host::xlDiagonalDown);
+            diagonal.SetLineStyle(host::xlDash);
+            diagonal.SetWeight(host::xlMedium);
+            diagonal.SetColorIndex(kMarkColorIndex);
+        }
+    }
+    column->Cells(1, 1).Select();
+    ctx.prompts.MsgBox(std::string(kMarkedMessage), ui::vbOKOnly, tool::kMessageTitle);
+}
+
+}  // namespace transforms

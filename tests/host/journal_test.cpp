@@ -1,0 +1,112 @@
+// The change journal: one entry per change, nothing for a refusal or a recalculation.
+
+#include <functional>
+
+#include "fixture.h"
+#include "host/format_conditions.h"
+#include "host/model.h"
+
+namespace host::testing {
+namespace {
+
+class JournalTest : public HostTest {
+protected:
+    Workbook Book() { return app.ActiveWorkbook(); }
+    const Journal& J() { return Book().Data()->journal; }
+};
+
+TEST_F(JournalTest, EachChangeIsOneEntryOfItsKindSheetAndCells) {
+    EXPECT_TRUE(Book().Saved());
+    EXPECT_EQ(Book().ChangeCount(), 0u);
+    R("A1:A2").SetValue(1.0);
+    R("A1:A2").AutoFill(R("A1:A6"));  // written cell by cell inside, one change outside
+    R("A1:B6").Copy(R("D1"));
+    R("2:3").Insert();
+    R("C1").SetColumnWidth(20);
+    Book().Names().Add("Total", R("A1:A6"));
+    ASSERT_EQ(J().Entries().size(), 6u);
+    EXPECT_EQ(Book().ChangeCount(), 6u);
+    EXPECT_FALSE(Book().Saved());
+    const ChangeRecord& fill = J().Entries()[1];
+    EXPECT_EQ(fill.kind, ChangeKind::Cells);
+    EXPECT_EQ(fill.sheet, Sheet().Data()->id);
+    EXPECT_EQ(fill.area, (Rect{1, 1, 6, 1}));
+    EXPECT_EQ(J().Entries()[3].kind, ChangeKind::Rows);
+    EXPECT_EQ(J().Entries()[4].kind, ChangeKind::Layout);
+    EXPECT_EQ(J().Entries()[5].kind, ChangeKind::Names);
+    EXPECT_EQ(J().Entries()[5].sheet, 0u);
+    Book().SetSaved(true);
+    EXPECT_TRUE(Book().Saved());
+    EXPECT_EQ(Book().ChangeCount(), 6u);
+}
+
+TEST_F(JournalTest, RefusedChangesAndRecalculationsRecordNothing) {
+    R("A1").SetValue(2.0);
+    R("A2").SetFormula("=A1*3");
+    R("B1:C2").SetFormulaArray("=A1:B2");
+    Worksheet locked = Sheet().Parent().Sheets().Add();
+    locked.Cells(1, 1).SetValue(1.0);
+    locked.Protect();
+    Sheet().Parent().Sheets().Item("Sheet1").Activate();
+    Book().SetSaved(true);
+    const uint64_t before = Book().ChangeCount();
+    app.SetAlertHandler([](const std::string&) { return false; });
+    R("D1").SetValue(1.0);
+    R("D2").SetValue(2.0);
+    const uint64_t written = Book().ChangeCount();
+    Book().SetSaved(true);
+    const std::vector<std::function<void()>> refusals = {
+        [&] { R("A3").SetValue("=1+"); },                 // does not parse
+        [&] { R("B1").SetValue(5.0); },                   // part of an array
+        [&] { locked.Cells(1, 1).SetValue(7.0); },        // protected sheet
+        [&] { locked.Cells(2, 2).Merge(); },              // protected sheet
+        [&] { R("A1:B2").FormatConditions().Delete(); },  // nothing to delete: no change
+        [&] { R("D1:D2").Merge(); },                      // declined at the prompt
+        [&] { R("F1:F2").UnMerge(); },                    // nothing merged there
+        [&] { R("F1").Replace("zzz", "y"); },             // nothing found
+    };
+    for (size_t i = 0; i < refusals.size(); ++i) {
+        runtime::TryStep(refusals[i]);
+        EXPECT_EQ(Book().ChangeCount(), written) << "refusal " << i;
+        EXPECT_TRUE(Book().Saved()) << "refusal " << i;
+    }
+    // Results the engine stores are no change.
+    app.SetCalculation(xlCalculationManual);
+    R("A1").SetValue(5.0);
+    Book().SetSaved(true);
+    const uint64_t manual = Book().ChangeCount();
+    app.SetCalculation(xlCalculationAutomatic);
+    EXPECT_EQ(R("A2").Value(), runtime::Variant(15.0));
+    EXPECT_EQ(Book().ChangeCount(), manual);
+    EXPECT_TRUE(Book().Saved());
+    EXPECT_GT(written, before);
+}
+
+TEST_F(JournalTest, KeepsTheNewestEntriesAndCountsThemAll) {
+    const size_t writes = 3 * Journal::kKept + 5;
+    for (size_t i = 0; i < writes; ++i) R("A1").SetValue(double(i));
+    EXPECT_EQ(Book().ChangeCount(), writes);
+    EXPECT_LE(J().Entries().size(), 2 * Journal::kKept);
+    EXPECT_GE(J().Entries().size(), Journal::kKept);
+}
+
+TEST_F(JournalTest, SheetsAndTheirChangesKeepTheirIdentity) {
+    Worksheet first = Sheet();
+    Worksheet added = Book().Sheets().Add();
+    first.Copy(std::nullopt, added);
+    Worksheet copy = Book().Sheets().Item("Sheet1 (2)");
+    EXPECT_NE(first.Data()->id, added.Data()->id);
+    EXPECT_NE(copy.Data()->id, first.Data()->id);
+    EXPECT_NE(copy.Data()->id, added.Data()->id);
+    added.SetName("Renamed");
+    added.Cells(1, 1).SetValue(1.0);
+    EXPECT_EQ(J().Entries().back().sheet, added.Data()->id);
+    EXPECT_EQ(J().Entries()[J().Entries().size() - 2].kind, ChangeKind::Sheets);
+    // Another workbook keeps its own journal.
+    Workbook other = app.Workbooks().Add();
+    EXPECT_TRUE(other.Saved());
+    EXPECT_EQ(other.ChangeCount(), 0u);
+}
+
+}  // namespace
+}  // namespace host::testing
