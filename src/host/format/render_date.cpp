@@ -8,6 +8,8 @@ namespace host::format {
 
 namespace {
 
+// What a number shows under a date code when it is no date: a row of #, never an error.
+constexpr std::string_view kNoDate = "########";
 constexpr std::string_view kDayCn[] = {"日", "一", "二", "三", "四", "五", "六"};
 
 std::string Pad2(long long v, int width) {
@@ -19,8 +21,7 @@ std::string Pad2(long long v, int width) {
 }  // namespace
 
 std::string RenderDate(const Section& s, double serial) {
-    const std::string kHashes = "########";
-    if (serial < 0 || serial >= runtime::kMaxDateSerial + 1) return kHashes;
+    if (serial < 0 || serial >= runtime::kMaxDateSerial + 1) return std::string(kNoDate);
     double day = std::floor(serial);
     long long secs = std::llround((serial - day) * 86400.0);
     // [h], [m] and [s] count the whole time: 9999-12-31 holds 2.6E+11 seconds, past an int.
@@ -30,7 +31,7 @@ std::string RenderDate(const Section& s, double serial) {
         day += 1;
     }
     // The last second of the last day rounds to a day that has no date.
-    if (day > runtime::kMaxDateSerial) return kHashes;
+    if (day > runtime::kMaxDateSerial) return std::string(kNoDate);
     const runtime::CivilDate date = runtime::DateOf(day);
     const int wd = date.weekday - 1;
     int hour = int(secs / 3600), minute = int(secs / 60 % 60), second = int(secs % 60);
