@@ -229,13 +229,22 @@ Range Range::End(XlDirection direction) const {
 Range Range::EntireRow() const {
     std::vector<Rect> rows;
     for (Rect a : AreaRects()) rows.push_back({a.row1, 1, a.row2, kMaxColumns});
-    return Range(sheet_, rows);
+    Range r(sheet_, rows);
+    r.entire_ = Span::Rows;
+    return r;
 }
 
 Range Range::EntireColumn() const {
     std::vector<Rect> cols;
     for (Rect a : AreaRects()) cols.push_back({1, a.column1, kMaxRows, a.column2});
-    return Range(sheet_, cols);
+    Range r(sheet_, cols);
+    r.entire_ = Span::Columns;
+    return r;
+}
+
+bool Range::AsRows(const Rect& a) const noexcept {
+    if (!a.IsWholeRows()) return false;
+    return !a.IsWholeColumns() || (span_ != Span::Columns && entire_ != Span::Columns);
 }
 
 Range Range::RangeAt(std::string_view address) const {

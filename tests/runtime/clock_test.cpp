@@ -17,6 +17,16 @@ TEST(Clock, FixedMomentGivesNowTodayAndTimer) {
     EXPECT_DOUBLE_EQ(clock.Timer(), 18 * 3600.0);
 }
 
+TEST(Clock, TheSteadyClockNeverGoesBackAndStandsStillWhileFixed) {
+    Clock clock;
+    const double a = clock.Steady();
+    const double b = clock.Steady();
+    EXPECT_LE(a, b);
+    ScopedFixedClock fixed(clock, DateSerial(2026, 12, 22) + 0.999);
+    const double start = clock.Steady();
+    EXPECT_EQ(clock.Steady() - start, 0);
+}
+
 TEST(Clock, ScopesRestoreThePreviousSetting) {
     Clock clock;
     ASSERT_FALSE(clock.Fixed());

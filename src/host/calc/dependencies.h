@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -35,7 +36,8 @@ public:
 
     explicit Dependencies(WorkbookData& book);
 
-    // False once sheets (or their names) or workbook names differ from what was indexed.
+    // False once sheets (or their names) or the workbook names that formulas mention differ
+    // from what was indexed.
     bool Matches(const WorkbookData& book) const;
     // Indexes every formula of the book from scratch.
     void Rebuild();
@@ -75,6 +77,7 @@ private:
     std::vector<std::weak_ptr<SheetData>> sheets_;
     std::vector<std::string> sheetNames_;
     size_t names_ = 0;
+    std::unordered_set<std::string> namesRead_;  // upper-cased: every name a formula mentions
     bool stale_ = true;
     std::vector<Formula> formulas_;
     std::unordered_map<uint64_t, Id> byCell_;  // (sheet index, row, column) -> live formula

@@ -96,11 +96,11 @@ TEST_F(CalcCells, FormulaSyntaxErrorsAreRefusedAtEntry) {
     const std::string tooLong = "=1" + repeat("+1", 4096);
     const std::string flat8000 = "=1" + repeat("+1", 7999);
     const std::string minus10000 = "=" + repeat("-", 10000) + "1";
-    for (const std::string& bad : {std::string("=SUM(A1:A3"), std::string("=1+"), std::string("=(1"),
-                                   std::string("=1)"), std::string("=*2"), std::string("=A1:"),
-                                   std::string("={1,2"), std::string("=\"abc"), std::string("=1 2 +"),
-                                   std::string("=SUM(1,"), std::string("=IF(1,2))"), std::string("={1,2;3}"),
-                                   tooDeep, tooDeepCalls, tooLong, flat8000, minus10000}) {
+    for (const std::string& bad :
+         {std::string("=SUM(A1:A3"), std::string("=1+"), std::string("=(1"), std::string("=1)"),
+          std::string("=*2"), std::string("=A1:"), std::string("={1,2"), std::string("=\"abc"),
+          std::string("=1 2 +"), std::string("=SUM(1,"), std::string("=IF(1,2))"),
+          std::string("={1,2;3}"), tooDeep, tooDeepCalls, tooLong, flat8000, minus10000}) {
         R("A1").SetValue(7.0);
         R("B1:B2").SetFormula("=A1");
         EXPECT_EQ(ErrorOf([&] { R("A1").SetValue(bad); }), 1004) << bad;
@@ -158,6 +158,8 @@ TEST_F(CalcCells, FormulaSyntaxErrorsAreRefusedAtEntry) {
         {"=" + repeat("-", 8189) + "A1", -7.0},
         {"=" + repeat("-", 8188) + "\"2\"", 2.0},
         {"=1" + repeat("%", 8190), 0.0},
+        {"=SUM(A1" + repeat(":A1", 2700) + ")", 7.0},
+        {"=SUM((A1" + repeat(",A1", 2700) + "))", 7.0 * 2701},
     };
     for (const auto& c : atLimits) {
         R("E1").SetValue(c.formula);
@@ -302,15 +304,22 @@ TEST_F(CalcCells, ReferencesFollowShiftedCells) {
         {"=SUM(A:A)", {std::nullopt, {3, 1, kMaxRows - 2, kMaxColumns}, 2, 0}, "=SUM(A:A)"},
         // Rows 3 and 4 deleted.
         {"=A3+A5", {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0}, "=#REF!+A3"},
-        {"=SUM(A1:A10)", {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0}, "=SUM(A1:A8)"},
-        {"=SUM(A3:A6)", {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0}, "=SUM(A3:A4)"},
+        {"=SUM(A1:A10)",
+         {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0},
+         "=SUM(A1:A8)"},
+        {"=SUM(A3:A6)",
+         {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0},
+         "=SUM(A3:A4)"},
         // Column B deleted.
-        {"=C1&Sheet1!B1", {Rect{1, 2, kMaxRows, 2}, {1, 3, kMaxRows, kMaxColumns}, 0, -1}, "=B1&Sheet1!#REF!"},
+        {"=C1&Sheet1!B1",
+         {Rect{1, 2, kMaxRows, 2}, {1, 3, kMaxRows, kMaxColumns}, 0, -1},
+         "=B1&Sheet1!#REF!"},
         // Another sheet's references stay.
         {"=Other!A5", {std::nullopt, {3, 1, kMaxRows - 2, kMaxColumns}, 2, 0}, "=Other!A5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(calc::ShiftFormulaText(c.before, "Sheet1", "Sheet1", c.shift), c.after) << c.before;
+        EXPECT_EQ(calc::ShiftFormulaText(c.before, "Sheet1", "Sheet1", c.shift), c.after)
+            << c.before;
 
     // Raised on a sheet: the formula cell and its references move, the result follows.
     R("A5").SetValue(7.0);
@@ -327,9 +336,10 @@ TEST_F(CalcCells, ReferencesFollowShiftedCells) {
 // The calendar's grid: one array formula over 6 x 7 cells that reads year and month from
 // its title cell.
 class Calendar : public HostTest {
-protected:
+  protected:
     static constexpr const char* kTemplate =
-        "=IF(MONTH(DATE(y,m,1))<>MONTH(DATE(y,m,1)-(WEEKDAY(DATE(y,m,1))-1)+{0;1;2;3;4;5}*7+{1,2,3,4,5,6,7}-1),"
+        "=IF(MONTH(DATE(y,m,1))<>MONTH(DATE(y,m,1)-(WEEKDAY(DATE(y,m,1))-1)+{0;1;2;3;4;5}*7+{1,2,3,"
+        "4,5,6,7}-1),"
         "\"\",DATE(y,m,1)-(WEEKDAY(DATE(y,m,1))-1)+{0;1;2;3;4;5}*7+{1,2,3,4,5,6,7}-1)";
 
     void Build(const char* title) {
