@@ -117,10 +117,15 @@ size_t Dependencies::NamesSignature(const WorkbookData& book) const {
 }
 
 bool Dependencies::Matches(const WorkbookData& book) const {
+    if (&book != &book_) return false;
+    // The mutation door moves the generation on with every change of sheets or names.
+    if (book.generation == generation_) return true;
     if (book.sheets.size() != sheets_.size()) return false;
     for (size_t i = 0; i < sheets_.size(); ++i)
         if (sheets_[i].lock() != book.sheets[i] || sheetNames_[i] != book.sheets[i]->name) return false;
-    return NamesSignature(book) == names_;
+    if (NamesSignature(book) != names_) return false;
+    generation_ = book.generation;
+    return true;
 }
 
 void Dependencies::Rebuild() {
@@ -141,6 +146,7 @@ void Dependencies::Rebuild() {
         sheets_.push_back(s);
         sheetNames_.push_back(s->name);
     }
+    generation_ = book_.generation;
     for (const auto& s : book_.sheets) {
         for (auto it = s->formulaCells.begin(); it != s->formulaCells.end();) {
             const Cell* c = s->cells.Find(it->first, it->second);

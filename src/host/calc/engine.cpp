@@ -166,10 +166,12 @@ void Engine::RecalculateDependents(SheetData& sheet, const Rect& area) {
 }
 
 void Engine::Recalculate(WorkbookData& book) {
-    if (recalculating_ || !AnyFormula(book)) return;
+    if (recalculating_) return;
     Dependencies& deps = DepsOf(book);
+    // Indexed even without formulas: the next write then finds the sheets and names as they
+    // were instead of recalculating again.
     deps.Rebuild();
-    Run(deps, deps.All());
+    if (AnyFormula(book)) Run(deps, deps.All());
 }
 
 void Engine::Run(Dependencies& deps, const std::vector<Dependencies::Id>& seeds) {

@@ -49,6 +49,7 @@ void MemoryModel::AddName(std::string name, SheetData& sheet, const Rect& area) 
         if (s.get() == &sheet) n.sheet = s;
     n.areas = {area};
     book_->names.push_back(std::move(n));
+    ++book_->generation;  // as the host's mutation door counts a change of names
     engine_.Recalculate(*book_);
 }
 

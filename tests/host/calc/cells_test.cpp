@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/text.h"
 #include "../fixture.h"
 #include "host/calc/engine.h"
 #include "host/model.h"
 #include "runtime/dates.h"
+#include "runtime/text.h"
 
 namespace host::testing {
 namespace {
@@ -80,6 +82,27 @@ TEST_F(CalcCells, WritingTheEmptyTextEmptiesTheCell) {
     R("B5").SetNumberFormat("@");
     R("B5").SetValue("");
     EXPECT_TRUE(R("B5").Value().IsEmpty());
+}
+
+// A cell holds at most 32,767 characters: a longer text is refused with 1004 and no cell of
+// the write changes, also when it is one element of a block.
+TEST_F(CalcCells, TextsBeyondWhatACellHoldsAreRefused) {
+    const std::string fits(32767, 'x');
+    std::string wide;
+    for (int i = 0; i < 32767; ++i) wide += "汉";
+    R("A1").SetValue(fits);
+    R("A2").SetValue(wide);
+    EXPECT_EQ(R("A1").Value(), Variant(fits));
+    EXPECT_EQ(runtime::Len(R("A2").Value().AsText()), 32767);
+    R("B1").SetValue("old");
+    EXPECT_EQ(ErrorOf([&] { R("B1").SetValue(fits + "x"); }), 1004);
+    EXPECT_EQ(ErrorOf([&] { R("B1").SetValue(wide + "汉"); }), 1004);
+    runtime::Array block(2, 1);
+    block(1, 1) = "new";
+    block(2, 1) = fits + "y";
+    EXPECT_EQ(ErrorOf([&] { R("B1:B2").SetValue(Variant(std::move(block))); }), 1004);
+    EXPECT_EQ(R("B1").Value(), Variant("old"));
+    EXPECT_TRUE(R("B2").Value().IsEmpty());
 }
 
 // A formula the host cannot read is refused with 1004 and nothing changes; a name or a
