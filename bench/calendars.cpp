@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 // A connected host and its calendar entry.
 struct Host : bench::ConnectedHost {
-    // Every host on the same day, so that each run writes the same calendar.
+    // A fixed day, so that every run writes the same month.
     Host() : calendar(Entry("日历")) { app.Clock().SetFixed(runtime::DateSerial(2026, 3, 14)); }
     // One calendar at `row` of column A of the active sheet.
     void Calendar(int row) {

@@ -40,7 +40,7 @@ uint64_t Mixed(uint64_t h) {
 // The values seen so far in one open-addressed table, so that a look-up neither allocates nor
 // folds a text into a copy: texts are hashed and compared with their case folded on the fly.
 class SeenValues {
-  public:
+public:
     SeenValues(size_t expected, const runtime::Clock& clock) : clock_(clock) {
         size_t size = 16;
         while (size < 2 * expected) size *= 2;

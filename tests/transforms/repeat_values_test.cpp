@@ -99,8 +99,7 @@ TEST(RepeatValuesTest, RuleAgreesWithCountIfOnPlainValues) {
 }
 
 TEST(RepeatValuesTest, OnlyLaterOccurrencesRepeat) {
-    const std::vector<Variant> column = {"b", "a", "B",       Variant(), "a",
-                                         "c", "b", Variant(), 1.0,       "1"};
+    const std::vector<Variant> column = {"b", "a", "B", Variant(), "a", "c", "b", Variant(), 1.0, "1"};
     EXPECT_EQ(RepeatPositions(column, clock), (std::vector<int>{2, 4, 6, 9}));
 }
 

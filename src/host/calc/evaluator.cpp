@@ -545,8 +545,7 @@ Value Evaluator::Eval(const Expr& e) {
             for (auto it = run.rbegin(); it != run.rend(); ++it) {
                 const bool negate = (*it)->kind == Expr::Unary;
                 x = Lift({x}, [negate, &clock](const std::vector<Variant>& a) {
-                    return negate ? Arithmetic(0.0, a[0], Op::Sub, clock)
-                                  : Arithmetic(a[0], 100.0, Op::Div, clock);
+                    return negate ? Arithmetic(0.0, a[0], Op::Sub, clock) : Arithmetic(a[0], 100.0, Op::Div, clock);
                 });
             }
             return {std::move(x), {}};

@@ -194,11 +194,4 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
     return out;
 }
 
-const char* const kMonthNames[] = {"January",   "February", "March",    "April",
-                                   "May",       "June",     "July",     "August",
-                                   "September", "October",  "November", "December"};
-const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-const char* const kDayCn[] = {"日", "一", "二", "三", "四", "五", "六"};
-
 }  // namespace host::format
