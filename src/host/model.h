@@ -13,6 +13,7 @@
 #include "host/geometry.h"
 #include "host/journal.h"
 #include "host/line_map.h"
+#include "host/password_hash.h"
 #include "host/sheet_attachments.h"
 #include "host/style.h"
 
@@ -20,6 +21,9 @@ namespace host {
 
 class Application;
 struct WorkbookData;
+namespace exchange {
+struct FileOrigin;
+}
 
 enum class SheetKind { Worksheet, Chart };
 
@@ -36,7 +40,7 @@ struct Protection {
     bool contents = false;
     bool drawingObjects = false;
     bool scenarios = false;
-    std::string password;  // case-sensitive; empty: anyone may unprotect
+    PasswordHash password;  // of the case-sensitive password; empty: anyone may unprotect
 };
 
 struct SheetData {
@@ -93,6 +97,9 @@ struct WorkbookData : std::enable_shared_from_this<WorkbookData> {
     StyleTable styles;  // the formats that cells refer to by number
     Journal journal;    // every change since the workbook was created
     uint32_t lastSheetId = 0;
+    // What the file the workbook was opened from holds beyond the model (exchange.h); null
+    // for a workbook that was never opened from a file.
+    std::shared_ptr<exchange::FileOrigin> origin;
 
     // The id a sheet takes when it joins this workbook (added, copied or moved in).
     uint32_t NewSheetId() noexcept { return ++lastSheetId; }
