@@ -15,6 +15,7 @@
 #include "host/format_constants.h"
 #include "tool/context.h"
 #include "transforms/duplicate_commands.h"
+#include "transforms/repeat_values.h"
 #include "ui/forms.h"
 #include "ui/scripted_ui.h"
 
@@ -27,9 +28,12 @@ constexpr int kRows = 32766;
 runtime::Variant Code(int i) {
     if (i % 10 == 0 || i % 10 == 3 || i % 10 == 7) i = (i * 7919) % (i > 1 ? i - 1 : 1) + 1;
     switch (i % 3) {
-        case 0: return runtime::Variant("'" + std::to_string(1000000 + i));
-        case 1: return runtime::Variant((i % 2 ? "ZX-" : "zx-") + std::to_string(i));
-        default: return runtime::Variant(double(i));
+        case 0:
+            return runtime::Variant("'" + std::to_string(1000000 + i));
+        case 1:
+            return runtime::Variant((i % 2 ? "ZX-" : "zx-") + std::to_string(i));
+        default:
+            return runtime::Variant(double(i));
     }
 }
 
@@ -71,7 +75,9 @@ void RunTool(benchmark::State& state, void (*tool)(tool::ToolContext&)) {
     state.counters["rows"] = kRows;
 }
 
-void BM_ClearColumnDuplicates(benchmark::State& s) { RunTool(s, transforms::ClearColumnDuplicates); }
+void BM_ClearColumnDuplicates(benchmark::State& s) {
+    RunTool(s, transforms::ClearColumnDuplicates);
+}
 void BM_MarkDuplicates(benchmark::State& s) { RunTool(s, transforms::MarkDuplicates); }
 
 // A second run finds every mark of the first already in place.
@@ -99,12 +105,22 @@ void BM_PlainHashPass(benchmark::State& state) {
         numbers.reserve(values.size());
         int repeats = 0;
         for (const runtime::Variant& v : values)
-            repeats += v.IsText() ? !texts.insert(v.AsText()).second : !numbers.insert(v.AsNumber()).second;
+            repeats += v.IsText() ? !texts.insert(v.AsText()).second
+                                  : !numbers.insert(v.AsNumber()).second;
         benchmark::DoNotOptimize(repeats);
     }
 }
 
+// The repeat rule alone over the same values: the share of the tools' time that is not the
+// host's reading and writing.
+void BM_RepeatRule(benchmark::State& state) {
+    Host host;
+    const std::vector<runtime::Variant>& values = host.original.AsArray().Cells();
+    for (auto _ : state) benchmark::DoNotOptimize(transforms::RepeatPositions(values).size());
+}
+
 BENCHMARK(BM_PlainHashPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatRule)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearColumnDuplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkDuplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkDuplicatesAgain)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Row edits as the interval insertion tool and the pay-slip tool make them: one row inserted
-// after every row of a 10,000 x 10 table, and 5,000 separate rows deleted in one call.
+// after every row of a 10,000 x 10 table, and 5,000 separate rows deleted in one call, with
+// and without formulas.
 
 #include <benchmark/benchmark.h>
 
@@ -65,5 +66,24 @@ void DeleteEveryOtherRowInOneCall(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows / 2);
 }
 BENCHMARK(DeleteEveryOtherRowInOneCall)->Unit(benchmark::kMillisecond);
+
+// The same with a formula on every row that reads its row and a total below the table: each
+// formula's references are moved once for all 5,000 runs.
+void DeleteEveryOtherRowWithFormulasInOneCall(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = FilledHost();
+        auto sheet = app->ActiveSheet();
+        sheet.Cells(1, kColumns + 1).Resize(kRows, 1).SetFormula("=A1*2");
+        sheet.Cells(kRows + 1, 1).SetFormula("=SUM(A1:A10000)");
+        host::Range rows = sheet.Rows(2);
+        for (int r = 4; r <= kRows; r += 2) rows = app->Union(rows, sheet.Rows(r));
+        state.ResumeTiming();
+        rows.Delete(host::xlShiftUp);
+        benchmark::DoNotOptimize(sheet.Cells(kRows / 2, kColumns + 1).Value());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows / 2);
+}
+BENCHMARK(DeleteEveryOtherRowWithFormulasInOneCall)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -53,7 +53,7 @@ void Session::AddSheet(const std::vector<Token>& a) {
 void Session::ListSheets() {
     for (const auto& s : app_.ActiveWorkbook().Sheets().All()) {
         out_ << s.Index() << ' ' << s.Name() << ' ' << (s.IsChart() ? "chart" : "worksheet");
-        if (!s.IsChart() && s.ProtectContents()) out_ << " protected";
+        if (s.ProtectContents()) out_ << " protected";
         out_ << '\n';
     }
 }

@@ -154,6 +154,15 @@ ClipboardData TakeSnapshot(const SheetData& sheet, const std::vector<Rect>& area
     return out;
 }
 
+ClipboardData ValuesOf(const ClipboardData& clip) {
+    ClipboardData out = clip;
+    for (ClipboardData::Item& item : out.items) {
+        item.formula.reset();
+        if (item.value.IsDate()) item.value = item.value.AsNumber();
+    }
+    return out;
+}
+
 ClipboardData Transposed(const ClipboardData& clip) {
     const Rect& a = clip.area;
     auto refuse = [] { Raise(err::Application, "PasteSpecial method of Range class failed"); };
@@ -189,7 +198,7 @@ void CheckCopyCount(int64_t cellsPerCopy, PasteCopies copies, const char* failur
 // The number a cell's value counts as under an operation: a text that reads as a number is
 // that number; nothing for other texts, logicals and errors.
 std::optional<double> OperandOf(const runtime::Variant& v) {
-    if (v.IsNumber()) return v.AsNumber();
+    if (v.IsNumber() || v.IsDate()) return v.AsNumber();
     if (v.IsText())
         if (auto entry = calc::ParseEntry(v.AsText()); entry && entry->value.IsNumber())
             return entry->value.AsNumber();
@@ -226,7 +235,8 @@ void PasteOperation(const ClipboardData& clip, SheetData& sheet, int row, int co
             const ClipboardData::Item* item =
                 at[size_t(i % s.Height()) * size_t(s.Width()) + size_t(j % s.Width())];
             if (skipBlanks && (!item || IsBlankItem(*item))) continue;
-            const runtime::Variant source = item ? item->value : runtime::Variant();
+            runtime::Variant source = item ? item->value : runtime::Variant();
+            if (source.IsDate()) source = source.AsNumber();  // a date counts as its serial
             const int r = dest.row1 + i, c = dest.column1 + j;
             if (!source.IsEmpty() && !source.IsNumber()) {  // a text, logical or error replaces
                 Cell& cell = change.Touch(r, c);
@@ -274,7 +284,10 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
         if (m.Overlaps(dest) && !dest.Contains(m))
             Raise(err::Application, "Cannot change part of a merged cell.");
     }
-    const bool formats = part != PastePart::Values, values = part != PastePart::Formats;
+    // What each part writes: formats and merges, values, and formulas (placed moved).
+    const bool formats = part == PastePart::All || part == PastePart::Formats;
+    const bool values = part != PastePart::Formats;
+    const bool formulas = part == PastePart::All || part == PastePart::Formulas;
     if (values) mutate::CheckArrayBlocks(sheet, dest);
     mutate::Change change(sheet, values ? ChangeKind::Cells : ChangeKind::Formats, dest);
     change.Wrote();
@@ -286,8 +299,10 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
             mutate::ChangeStyle(sheet, dest, [&](Style& st) { st = *clip.wholeStyle; });
         } else if (!s.IsWholeRows() && !s.IsWholeColumns()) {
             // A block: cells the snapshot does not hold showed the default format, so the
-            // destination's own formats give way to it before the copied ones land.
-            mutate::ChangeStyle(sheet, dest, [](Style& st) { st = Style{}; });
+            // destination's own formats give way to it before the copied ones land; skipping
+            // blanks, those cells leave the formats under them, and every other cell of the
+            // copy lands with its own.
+            if (!skipBlanks) mutate::ChangeStyle(sheet, dest, [](Style& st) { st = Style{}; });
         } else {
             for (const auto& [r0, c0] : origins)
                 for (const auto& [offset, style] : clip.lineStyles) {
@@ -314,7 +329,8 @@ void PasteSnapshot(const ClipboardData& clip, SheetData& sheet, int row, int col
                 Cell& cell = change.Touch(r, c);
                 cell.value = item.value;
                 cell.formula.reset();
-                if (item.formula) PlaceCopy(change, arrays, r, c, item.formula, r - item.fromRow, c - item.fromColumn);
+                if (formulas && item.formula)
+                    PlaceCopy(change, arrays, r, c, item.formula, r - item.fromRow, c - item.fromColumn);
             }
             if (formats && (item.ownStyle || (!s.IsWholeRows() && !s.IsWholeColumns()))) {
                 // Looked up again: placing a formula may have changed the row's cells.
@@ -388,26 +404,32 @@ void Range::PasteSpecial(int paste, int operation, bool skipBlanks, bool transpo
     const char* const failure = "PasteSpecial method of Range class failed";
     auto fail = [&] { Raise(err::Application, failure); };
     if (!held) fail();
-    PastePart part;
+    PastePart part = PastePart::All;
     switch (paste) {
         case xlPasteAll: part = PastePart::All; break;
         case xlPasteFormats: part = PastePart::Formats; break;
         case xlPasteValues: part = PastePart::Values; break;
+        case xlPasteFormulas: part = PastePart::Formulas; break;
         default: fail();
     }
     const bool operate = operation != xlPasteSpecialOperationNone;
     if (operate && (part == PastePart::Formats || operation < xlPasteSpecialOperationAdd ||
                     operation > xlPasteSpecialOperationDivide))
         fail();
+    // Values and operations read only what the copied cells showed: array elements and dates
+    // land as plain values, so that no formula can reach the destination.
+    std::optional<ClipboardData> valuesOnly;
+    if (part == PastePart::Values || operate) valuesOnly = ValuesOf(*held);
     std::optional<ClipboardData> turned;
-    if (transpose) turned = Transposed(*held);
-    const ClipboardData& clip = turned ? *turned : *held;
+    if (transpose) turned = Transposed(valuesOnly ? *valuesOnly : *held);
+    const ClipboardData& clip = turned ? *turned : valuesOnly ? *valuesOnly : *held;
     const auto areas = AreaRects();
     if (!operate) {
         PasteInto(clip, sheet, areas, part, skipBlanks, failure);
         return;
     }
     if (part == PastePart::All) PasteInto(clip, sheet, areas, PastePart::Formats, skipBlanks, failure);
+    // With formulas the operation combines values as with values: a copied formula gives its value.
     for (const auto& [area, copies] : PastePlan(clip.area, areas, failure))
         PasteOperation(clip, sheet, area.row1, area.column1, operation, skipBlanks, copies);
 }

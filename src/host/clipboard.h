@@ -36,6 +36,8 @@ ClipboardData TakeSnapshot(const SheetData& sheet, const std::vector<Rect>& area
 // The block turned over its diagonal (PasteSpecial's Transpose); 1004 for whole rows or
 // columns and for array formulas.
 ClipboardData Transposed(const ClipboardData& clip);
+// The copy as plain values: no formulas (array elements included), dates as their serials.
+ClipboardData ValuesOf(const ClipboardData& clip);
 
 // Lands copies of array formulas: the cells copied from one block by one offset become one
 // new block, its relative references moved by that offset, registered and computed as
@@ -64,7 +66,9 @@ private:
 void PlaceCopy(mutate::Change& change, ArrayCopies& arrays, int row, int column,
                const std::shared_ptr<FormulaData>& source, int rows, int columns);
 
-enum class PastePart { All, Formats, Values };
+// All: values, formulas, formats and merges; Formulas: values and formulas; Values: what the
+// cells show, never a formula; Formats: formats and merges. None touches links or conditions.
+enum class PastePart { All, Formats, Values, Formulas };
 // How many times a paste repeats the copy, down and across, side by side from its top-left.
 struct PasteCopies {
     int down = 1, across = 1;

@@ -83,7 +83,7 @@ void ConstantBlocks(const SheetData& sheet, const Rect& area, int kinds, std::ve
 bool Range::Hidden() const {
     const SheetData& sheet = *Sheet();
     const Rect a = FirstArea();
-    if (a.IsWholeRows()) {
+    if (AsRows(a)) {
         for (int r = a.row1; r <= a.row2; ++r)
             if (!sheet.hiddenRows.Find(r)) return false;
         return true;
@@ -101,7 +101,7 @@ void Range::SetHidden(bool hidden) const {
     mutate::CheckWritable(sheet);
     mutate::Change change(sheet, ChangeKind::Layout, FirstArea());
     for (const Rect& a : AreaRects()) {
-        const bool rows = a.IsWholeRows();
+        const bool rows = AsRows(a);
         if (!rows && !a.IsWholeColumns())
             Raise(err::Application, "Unable to set the Hidden property of the Range class");
         LineMap<bool>& lines = rows ? sheet.hiddenRows : sheet.hiddenColumns;
@@ -112,8 +112,8 @@ void Range::SetHidden(bool hidden) const {
             for (int l = first; l <= last; ++l) lines.Set(l, true);
         }
         change.Wrote();
-        change.Tell(a);
     }
+    // Hiding is no cell change: nothing is recalculated for it.
     change.Done(false);
 }
 

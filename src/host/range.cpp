@@ -12,6 +12,7 @@
 #include "host/workbook.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 
 namespace host {
 
@@ -229,13 +230,22 @@ Range Range::End(XlDirection direction) const {
 Range Range::EntireRow() const {
     std::vector<Rect> rows;
     for (Rect a : AreaRects()) rows.push_back({a.row1, 1, a.row2, kMaxColumns});
-    return Range(sheet_, rows);
+    Range r(sheet_, rows);
+    r.entire_ = Span::Rows;
+    return r;
 }
 
 Range Range::EntireColumn() const {
     std::vector<Rect> cols;
     for (Rect a : AreaRects()) cols.push_back({1, a.column1, kMaxRows, a.column2});
-    return Range(sheet_, cols);
+    Range r(sheet_, cols);
+    r.entire_ = Span::Columns;
+    return r;
+}
+
+bool Range::AsRows(const Rect& a) const noexcept {
+    if (!a.IsWholeRows()) return false;
+    return !a.IsWholeColumns() || (span_ != Span::Columns && entire_ != Span::Columns);
 }
 
 Range Range::RangeAt(std::string_view address) const {
@@ -265,9 +275,25 @@ Variant Range::Value() const {
     return Variant(std::move(block));
 }
 
+namespace {
+
+// A cell holds at most 32,767 characters: a longer text is refused before anything is written.
+void CheckCellTexts(const Variant& value) {
+    constexpr long long kMaxCellText = 32767;
+    auto check = [](const Variant& v) {
+        if (v.IsText() && v.AsText().size() > size_t(kMaxCellText) && runtime::Len(v.AsText()) > kMaxCellText)
+            runtime::Raise(runtime::err::Application, "Text values in cells are limited to 32,767 characters.");
+    };
+    if (!value.IsArray()) return check(value);
+    for (const Variant& v : value.AsArray().Cells()) check(v);
+}
+
+}  // namespace
+
 void Range::SetValue(const Variant& value) {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
+    CheckCellTexts(value);
     for (Rect a : AreaRects()) {
         std::vector<Variant> values(size_t(a.CellCount()));
         if (value.IsArray()) {

@@ -47,6 +47,9 @@ public:
     std::vector<Range> Areas() const;
     Rect FirstArea() const { return Area(0); }
     Span GetSpan() const noexcept { return span_; }
+    // Whether an area of whole lines stands for rows: a whole-sheet rectangle is both, and is
+    // taken as columns when the range came from EntireColumn or Columns.
+    bool AsRows(const Rect& area) const noexcept;
 
     int64_t CountLarge() const;
     long Count() const;
@@ -207,6 +210,7 @@ private:
     size_t count_ = 0;                // how many of list_ belong to this range
     Rect last_;                       // the last area
     Span span_ = Span::Cells;
+    Span entire_ = Span::Cells;  // taken as EntireRow (Rows) or EntireColumn (Columns)
 };
 
 }  // namespace host

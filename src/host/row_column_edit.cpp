@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "host/application.h"
+#include "host/calc/engine.h"
 #include "host/format_conditions.h"
 #include "host/model.h"
 #include "host/mutation.h"
@@ -40,13 +41,21 @@ LineMapping LineMapping::Deletion(std::vector<std::pair<int, int>> runs) {
     return m;
 }
 
+const std::pair<int, int>* LineMapping::RunOf(int line) const {
+    // The last run starting at or before the line.
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), line,
+                               [](int l, const std::pair<int, int>& r) { return l < r.first; });
+    if (it == runs_.begin()) return nullptr;
+    --it;
+    return line <= it->second ? &*it : nullptr;
+}
+
 std::optional<int> LineMapping::Map(int line) const {
     if (IsInsertion()) {
         if (line < at_) return line;
         if (line + count_ > lastLine_) return std::nullopt;
         return line + count_;
     }
-    // The last run starting at or before the line.
     auto it = std::upper_bound(runs_.begin(), runs_.end(), line,
                                [](int l, const std::pair<int, int>& r) { return l < r.first; });
     if (it == runs_.begin()) return line;
@@ -64,19 +73,27 @@ std::optional<std::pair<int, int>> LineMapping::MapSpan(int a, int b) const {
         return std::pair{na, nb};
     }
     // The first and last lines of a..b that survive.
-    auto runOf = [&](int line) -> const std::pair<int, int>* {
-        auto it = std::upper_bound(runs_.begin(), runs_.end(), line,
-                                   [](int l, const std::pair<int, int>& r) { return l < r.first; });
-        if (it == runs_.begin()) return nullptr;
-        --it;
-        return line <= it->second ? &*it : nullptr;
-    };
     int first = a, last = b;
-    if (auto* r = runOf(a)) first = r->second + 1;
-    if (auto* r = runOf(b)) last = r->first - 1;
+    if (auto* r = RunOf(a)) first = r->second + 1;
+    if (auto* r = RunOf(b)) last = r->first - 1;
     if (first > last) return std::nullopt;
     return std::pair{*Map(first), *Map(last)};
 }
+
+std::optional<std::pair<int, int>> MoveCell(const CellShift& s, int row, int column) {
+    if (s.deletion) {
+        auto line = s.deletion->Map(s.rows != 0 ? row : column);
+        if (!line) return std::nullopt;
+        return s.rows != 0 ? std::pair{*line, column} : std::pair{row, *line};
+    }
+    if (s.removed && s.removed->Contains(row, column)) return std::nullopt;
+    if (s.moved.Contains(row, column)) return std::pair{row + s.rows, column + s.columns};
+    return std::pair{row, column};
+}
+
+namespace {
+int LastLineOf(bool rows) { return rows ? kMaxRows : kMaxColumns; }
+}  // namespace
 
 bool LineEdit::Entire() const {
     return bandFrom == 1 && bandTo == (rows ? kMaxColumns : kMaxRows);
@@ -85,6 +102,9 @@ bool LineEdit::Entire() const {
 std::optional<Rect> ShiftRect(const Rect& r, const LineEdit& e) {
     const int cross1 = e.rows ? r.column1 : r.row1, cross2 = e.rows ? r.column2 : r.row2;
     if (cross1 < e.bandFrom || cross2 > e.bandTo) return r;
+    // Whole lines across the moving ones (rows 3:3 when columns go) keep every line.
+    const int line1 = e.rows ? r.row1 : r.column1, line2 = e.rows ? r.row2 : r.column2;
+    if (line1 == 1 && line2 == LastLineOf(e.rows)) return r;
     auto span = e.rows ? e.map.MapSpan(r.row1, r.row2) : e.map.MapSpan(r.column1, r.column2);
     if (!span) return std::nullopt;
     Rect out = r;
@@ -179,6 +199,53 @@ void MoveCells(mutate::Change& change, const LineEdit& e) {
     }
 }
 
+// A block shift moves cells along lines that may carry a format of their own (rows for cells
+// moving up or down, columns for cells moving sideways). A moved cell without a format of its
+// own keeps showing what it showed: where its new place would show another format, it takes
+// the old one as its own. Only the lines that carry a format, left or reached, are read.
+struct KeptLook {
+    int row, column;
+    uint32_t style;
+};
+
+std::vector<KeptLook> LooksToKeep(const SheetData& sheet, const LineEdit& e) {
+    std::vector<KeptLook> out;
+    const LineMap<uint32_t>& styled = e.rows ? sheet.rowStyles : sheet.columnStyles;
+    if (e.Entire() || styled.Empty()) return out;
+    const LineMapping& m = e.map;
+    const int n = m.Count(), last = LastLine(e.rows);
+    // The first line that moves, and the first line that something moves onto.
+    const int movedFrom = m.IsInsertion() ? m.At() : m.Runs().front().second + 1;
+    const int reachedFrom = m.IsInsertion() ? m.At() + n : m.Runs().front().first;
+    std::vector<int> sources;
+    for (const auto& entry : styled) {
+        const int line = entry.first;
+        if (line >= movedFrom && m.Map(line)) sources.push_back(line);
+        const int source = m.IsInsertion() ? line - n : line + n;
+        if (line >= reachedFrom && source >= movedFrom && source <= last) sources.push_back(source);
+    }
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    for (const int line : sources) {
+        const int to = *m.Map(line);
+        for (int cross = e.bandFrom; cross <= e.bandTo; ++cross) {
+            const int r = e.rows ? line : cross, c = e.rows ? cross : line;
+            const Cell* cell = sheet.cells.Find(r, c);
+            if (cell && cell->style != 0) continue;  // its own format moves with it
+            out.push_back({e.rows ? to : r, e.rows ? c : to, mutate::InheritedStyleId(sheet, r, c)});
+        }
+    }
+    return out;
+}
+
+void KeepLooks(mutate::Change& change, const std::vector<KeptLook>& looks) {
+    const SheetData& sheet = change.Sheet();
+    for (const KeptLook& k : looks) {
+        if (StyleTable::Same(k.style, mutate::InheritedStyleId(sheet, k.row, k.column))) continue;
+        change.Touch(k.row, k.column).style = k.style == 0 ? StyleTable::kExplicitDefault : k.style;
+    }
+}
+
 template <class T>
 void MoveLines(LineMap<T>& lines, const LineMapping& m) {
     lines.Remap([&](int line) { return m.Map(line); });
@@ -199,9 +266,9 @@ void CopyLineEntry(LineMap<T>& lines, int from, int to1, int to2) {
 void FormatInsertedLines(mutate::Change& change, const LineEdit& e) {
     SheetData& sheet = change.Sheet();
     const int at = e.map.At(), last = at + e.map.Count() - 1;
-    if (at == 1) return;
     const CellStore& cells = sheet.cells;
     if (e.Entire()) {
+        if (at == 1) return;
         std::vector<std::pair<int, uint32_t>> own;  // (cross line, format) of the line before
         if (e.rows) {
             CopyLineEntry(sheet.rowStyles, at - 1, at, last);
@@ -220,11 +287,13 @@ void FormatInsertedLines(mutate::Change& change, const LineEdit& e) {
         }
         return;
     }
-    // A block: each new cell shows what the cell before it showed, kept as its own format
-    // only where its row, column or sheet would show something else.
+    // A block: each new cell shows what the cell before it showed (the plain format at the
+    // sheet's edge, as the cells it pushes keep their own look), kept as its own format only
+    // where its row, column or sheet would show something else.
     for (int cross = e.bandFrom; cross <= e.bandTo; ++cross) {
-        const uint32_t from = e.rows ? mutate::EffectiveStyleId(sheet, at - 1, cross)
-                                     : mutate::EffectiveStyleId(sheet, cross, at - 1);
+        const uint32_t from = at == 1    ? 0
+                              : e.rows ? mutate::EffectiveStyleId(sheet, at - 1, cross)
+                                       : mutate::EffectiveStyleId(sheet, cross, at - 1);
         for (int line = at; line <= last; ++line) {
             const int r = e.rows ? line : cross, c = e.rows ? cross : line;
             if (StyleTable::Same(from, mutate::InheritedStyleId(sheet, r, c))) continue;
@@ -253,7 +322,21 @@ void MoveAttachments(SheetData& sheet, const LineEdit& e, const std::vector<Cell
         return f.areas.empty();
     });
     for (const CellShift& s : shifts) ShiftConditionFormulas(sheet, s);
+    if (!sheet.book) return;
 
+    // A link's sub-address reads as a reference from its own sheet; a name's formula only
+    // through the sheets it names, since its other references follow the sheet that reads it.
+    for (const auto& other : sheet.book->sheets)
+        for (HyperlinkData& h : other->hyperlinks)
+            for (const CellShift& s : shifts)
+                if (!h.subAddress.empty())
+                    h.subAddress = calc::ShiftFormulaText(h.subAddress, other->name, sheet.name, s);
+    for (NameData& n : sheet.book->names)
+        for (const CellShift& s : shifts)
+            if (!n.formula.empty())
+                n.formula = calc::ShiftFormulaText(n.formula, std::string(), sheet.name, s);
+
+    bool namesMoved = false;
     for (NameData& n : sheet.book->names) {
         if (n.sheet.lock().get() != &sheet || n.areas.empty()) continue;
         std::vector<Rect> moved;
@@ -265,8 +348,11 @@ void MoveAttachments(SheetData& sheet, const LineEdit& e, const std::vector<Cell
             }
             moved.push_back(*to);
         }
+        namesMoved = namesMoved || moved != n.areas;
         n.areas = std::move(moved);
     }
+    // Part of the row or column change: no entry of its own, but what names refer to moved.
+    if (namesMoved) mutate::Record(*sheet.book, ChangeKind::Names);
 }
 
 // The shifts as the calculation engine hears them (see shift.h).
@@ -286,11 +372,17 @@ std::vector<CellShift> Describe(const LineEdit& e) {
         out.back().moved = Block(e.rows, m.At(), last - m.Count(), e.bandFrom, e.bandTo);
         return out;
     }
-    for (auto it = m.Runs().rbegin(); it != m.Runs().rend(); ++it) {
-        const int n = it->second - it->first + 1;
-        make(Block(e.rows, it->first, it->second, e.bandFrom, e.bandTo), it->second + 1, -n);
-        if (it->second == last) out.back().moved = *out.back().removed;  // nothing below moves
+    const auto& runs = m.Runs();
+    if (runs.size() > 1) {
+        // One shift for all runs: handlers then map each position once, whatever the count.
+        make(Block(e.rows, runs.front().first, runs.back().second, e.bandFrom, e.bandTo),
+             runs.front().first, -m.Count());
+        out.back().deletion = std::make_shared<LineMapping>(m);
+        return out;
     }
+    const int n = runs[0].second - runs[0].first + 1;
+    make(Block(e.rows, runs[0].first, runs[0].second, e.bandFrom, e.bandTo), runs[0].second + 1, -n);
+    if (runs[0].second == last) out.back().moved = *out.back().removed;  // nothing below moves
     return out;
 }
 
@@ -302,7 +394,9 @@ void Apply(SheetData& sheet, const LineEdit& e) {
     const int from = e.map.IsInsertion() ? e.map.At() : e.map.Runs().front().first;
     mutate::Change change(sheet, e.rows ? ChangeKind::Rows : ChangeKind::Columns,
                           Block(e.rows, from, LastLine(e.rows), e.bandFrom, e.bandTo));
+    const std::vector<KeptLook> looks = LooksToKeep(sheet, e);
     MoveCells(change, e);
+    KeepLooks(change, looks);
     if (e.Entire()) {
         if (e.rows) {
             MoveLines(sheet.rowStyles, e.map);
@@ -340,9 +434,10 @@ std::vector<std::pair<int, int>> Runs(const std::vector<Rect>& areas, bool rows)
 
 enum class Mode { Rows, Columns, BlockRows, BlockColumns };
 
-Mode ModeOf(const std::vector<Rect>& areas, std::optional<int> shift, bool insert) {
+Mode ModeOf(const Range& range, const std::vector<Rect>& areas, std::optional<int> shift, bool insert) {
+    // A whole-sheet rectangle is both whole rows and whole columns: the range says which.
     const bool allRows = std::all_of(areas.begin(), areas.end(),
-                                     [](const Rect& a) { return a.IsWholeRows(); });
+                                     [&](const Rect& a) { return range.AsRows(a); });
     const bool allColumns = std::all_of(areas.begin(), areas.end(),
                                         [](const Rect& a) { return a.IsWholeColumns(); });
     if (allRows) return Mode::Rows;
@@ -377,7 +472,7 @@ void Range::Insert(std::optional<int> shift) const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
     const auto areas = AreaRects();
-    const Mode mode = ModeOf(areas, shift, true);
+    const Mode mode = ModeOf(*this, areas, shift, true);
     LineEdit e = EditOf(mode, areas);
     const bool rows = e.rows;
     // Several areas of entire lines: an insertion before each, bottom (right) first, so
@@ -403,7 +498,7 @@ void Range::Delete(std::optional<int> shift) const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
     const auto areas = AreaRects();
-    const Mode mode = ModeOf(areas, shift, false);
+    const Mode mode = ModeOf(*this, areas, shift, false);
     LineEdit e = EditOf(mode, areas);
     const bool rows = e.rows;
     e.map = LineMapping::Deletion(Runs(areas, rows));

@@ -43,4 +43,10 @@ double Clock::Timer() const {
     return (now - std::floor(now)) * 86400.0;
 }
 
+double Clock::Steady() const {
+    if (fixed_) return *fixed_ * 86400.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace runtime

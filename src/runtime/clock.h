@@ -17,6 +17,10 @@ class Clock {
     double Now() const;    // local date and time: serial with the time as fraction
     double Today() const;  // the whole serial of Now()
     double Timer() const;  // seconds since local midnight, with fractions
+    // Seconds on a clock that never goes back (not even across midnight or a change of the
+    // system time), for measuring how long something took. It stands still while the clock is
+    // fixed, so that a fixed run measures no time at all.
+    double Steady() const;
 
     void SetFixed(double serial) { fixed_ = serial; }
     void ClearFixed() { fixed_.reset(); }

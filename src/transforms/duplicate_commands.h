@@ -13,7 +13,8 @@ namespace transforms {
 
 inline constexpr std::string_view kPickLargerRange = "请选择一个较大区域！";
 inline constexpr std::string_view kOneColumnOnly = "只对单列数据进行操作！";
-inline constexpr std::string_view kMergedInColumn = "所选列中有合并单元格，请先取消合并再清除重复值！";
+inline constexpr std::string_view kMergedInColumn =
+    "所选列中有合并单元格，请先取消合并再清除重复值！";
 inline constexpr std::string_view kMarkedMessage =
     "\r"
     "╭⌒╮⌒╮          ︸ ︷  ﹀ ︿     \n"

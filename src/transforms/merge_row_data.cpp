@@ -64,13 +64,14 @@ void MergeRowData(tool::ToolContext& ctx) {
                       "，无法合并为文本，请先改正它！");
         return;
     }
-    const std::optional<std::string> separator = ctx.prompts.InputBoxText(
-        std::string(kSeparatorPrompt), std::string(kSeparatorTitle), "");
+    const std::optional<std::string> separator =
+        ctx.prompts.InputBoxText(std::string(kSeparatorPrompt), std::string(kSeparatorTitle), "");
     if (!separator) return;
     const std::string text = Joined(selection, *separator);
     if (runtime::Len(text) > kCellCharacters) {
-        Tell(ctx, "合并后的文本有 " + std::to_string(runtime::Len(text)) + " 个字符，超过一个单元格能容纳的 " +
-                      std::to_string(kCellCharacters) + " 个字符，本程序拒绝执行！");
+        Tell(ctx, "合并后的文本有 " + std::to_string(runtime::Len(text)) +
+                      " 个字符，超过一个单元格能容纳的 " + std::to_string(kCellCharacters) +
+                      " 个字符，本程序拒绝执行！");
         return;
     }
     selection.SetMergeCells(true);

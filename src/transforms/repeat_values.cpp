@@ -40,7 +40,7 @@ uint64_t Mixed(uint64_t h) {
 // The values seen so far in one open-addressed table, so that a look-up neither allocates nor
 // folds a text into a copy: texts are hashed and compared with their case folded on the fly.
 class SeenValues {
-public:
+  public:
     explicit SeenValues(size_t expected) {
         size_t size = 16;
         while (size < 2 * expected) size *= 2;
@@ -53,12 +53,17 @@ public:
         using T = runtime::Variant::Type;
         switch (v.type()) {
             case T::Empty:
-            case T::Array: return false;
+            case T::Array:
+                return false;
             case T::Number:
-            case T::Date: return Number(v.AsNumber());
-            case T::Boolean: return Other(v.AsBoolean() ? 1 : 0);
-            case T::Error: return Other(2 + int(v.AsError()));
-            case T::Text: break;
+            case T::Date:
+                return Number(v.AsNumber());
+            case T::Boolean:
+                return Other(v.AsBoolean() ? 1 : 0);
+            case T::Error:
+                return Other(2 + int(v.AsError()));
+            case T::Text:
+                break;
         }
         const std::string& text = v.AsText();
         if (text.empty()) return false;
@@ -69,7 +74,7 @@ public:
         return Text(text, Kind::Folded);
     }
 
-private:
+  private:
     // Long digit texts stand as they are; folded texts are kept as written and compared with
     // their case folded; logicals and error values are numbered.
     enum class Kind : uint8_t { Number, Digits, Folded, Other };
@@ -85,13 +90,21 @@ private:
 
     bool Number(double x) {
         x += 0.0;  // -0 is 0
-        return Find(Mixed(std::bit_cast<uint64_t>(x)), Kind::Number,
-                    [&](const Key& k) { return k.number == x; }, [&] { return Key{Kind::Number, x, {}}; });
+        return Find(
+            Mixed(std::bit_cast<uint64_t>(x)), Kind::Number,
+            [&](const Key& k) { return k.number == x; },
+            [&] {
+                return Key{Kind::Number, x, {}};
+            });
     }
     bool Other(int code) {
         const double x = code;
-        return Find(Mixed(uint64_t(code) ^ 0x9e3779b97f4a7c15ULL), Kind::Other,
-                    [&](const Key& k) { return k.number == x; }, [&] { return Key{Kind::Other, x, {}}; });
+        return Find(
+            Mixed(uint64_t(code) ^ 0x9e3779b97f4a7c15ULL), Kind::Other,
+            [&](const Key& k) { return k.number == x; },
+            [&] {
+                return Key{Kind::Other, x, {}};
+            });
     }
     bool Text(std::string_view text, Kind kind) {
         uint64_t h = 0xcbf29ce484222325ULL;

@@ -1,8 +1,10 @@
 #include <optional>
 #include <string>
 
+#include "highlight/selection_highlight.h"
 #include "host/application.h"
 #include "host/cell_format.h"
+#include "host/format_conditions.h"
 #include "host/format_constants.h"
 #include "runtime/error.h"
 #include "tool/context.h"
@@ -17,7 +19,7 @@ namespace {
 // The scratch sheet goes again, and the home sheet is active again, however the run ends. With
 // alerts off the host deletes the sheet without asking.
 class ScratchSheet {
-public:
+  public:
     ScratchSheet(host::Application& app, const host::Worksheet& home) : app_(app), home_(home) {}
     ~ScratchSheet() {
         runtime::TryStep([&] {
@@ -35,7 +37,7 @@ public:
         return *sheet_;
     }
 
-private:
+  private:
     host::Application& app_;
     host::Worksheet home_;
     std::optional<host::Worksheet> sheet_;
@@ -68,6 +70,9 @@ void RestorableMerge(tool::ToolContext& ctx) {
     pasted.SetHorizontalAlignment(host::xlCenter);
     pasted.SetVerticalAlignment(host::xlCenter);
     pasted.Merge();
+    // Selecting the scratch range let the selection highlight paint it; its bands belong to
+    // the scratch selection and must not travel back with the formats.
+    pasted.FormatConditions().DeleteOwned(highlight::kConditionOwner);
     pasted.Copy();
     app.Sheets().Item(homeName).Select();
     const host::Range target = app.Selection();

@@ -23,25 +23,30 @@ using runtime::Variant;
 // The distinct values in order of first occurrence. Each value is keyed by its kind and its
 // content, so that values of different kinds never meet.
 class DistinctValues {
-public:
+  public:
     void Add(const Variant& v) {
         if (v.IsEmpty() || v.IsArray() || (v.IsText() && v.AsText().empty())) return;
         if (keys_.insert(Key(v)).second) values_.push_back(v);
     }
     const std::vector<Variant>& Values() const { return values_; }
 
-private:
+  private:
     static std::string Bits(double x) {
         const uint64_t bits = std::bit_cast<uint64_t>(x + 0.0);  // -0 is 0
         return std::string(reinterpret_cast<const char*>(&bits), sizeof bits);
     }
     static std::string Key(const Variant& v) {
         switch (v.type()) {
-            case Variant::Type::Number: return "n" + Bits(v.AsNumber());
-            case Variant::Type::Date: return "d" + Bits(v.AsNumber());
-            case Variant::Type::Boolean: return v.AsBoolean() ? "b1" : "b0";
-            case Variant::Type::Error: return "e" + std::to_string(int(v.AsError()));
-            default: return "t" + v.AsText();
+            case Variant::Type::Number:
+                return "n" + Bits(v.AsNumber());
+            case Variant::Type::Date:
+                return "d" + Bits(v.AsNumber());
+            case Variant::Type::Boolean:
+                return v.AsBoolean() ? "b1" : "b0";
+            case Variant::Type::Error:
+                return "e" + std::to_string(int(v.AsError()));
+            default:
+                return "t" + v.AsText();
         }
     }
 
@@ -108,7 +113,8 @@ void ExtractUniqueValues(tool::ToolContext& ctx) {
         return;
     }
     bool byRows = false;
-    if (selection->AreaCount() > 1 || (selection->Rows().Count() > 1 && selection->Columns().Count() > 1))
+    if (selection->AreaCount() > 1 ||
+        (selection->Rows().Count() > 1 && selection->Columns().Count() > 1))
         byRows = ctx.prompts.MsgBox(std::string(kReadingOrderQuestion), ui::vbYesNo,
                                     std::string(kReadingOrderTitle)) == ui::vbNo;
     ScreenUpdatingOff screen(app);
@@ -117,7 +123,8 @@ void ExtractUniqueValues(tool::ToolContext& ctx) {
         TryStep([&] { AddArea(distinct, area, byRows); });
     const host::Range first = selection->Cells(1, 1);
     const std::vector<Variant>& values = distinct.Values();
-    if (const std::string obstacle = Obstacle(*selection, first, values.size()); !obstacle.empty()) {
+    if (const std::string obstacle = Obstacle(*selection, first, values.size());
+        !obstacle.empty()) {
         ctx.prompts.MsgBox(obstacle, ui::vbInformation, tool::kMessageTitle);
         return;
     }

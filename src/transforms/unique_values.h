@@ -12,7 +12,8 @@ struct ToolContext;
 namespace transforms {
 
 inline constexpr std::string_view kPickUniqueRange = "请选择要去重复值的区域，再点此按钮。";
-inline constexpr std::string_view kReadingOrderQuestion = "先列后行点击“是（Y）”\n先行后列点击“否（N）”";
+inline constexpr std::string_view kReadingOrderQuestion =
+    "先列后行点击“是（Y）”\n先行后列点击“否（N）”";
 inline constexpr std::string_view kReadingOrderTitle = "取值顺序";
 
 // Values are the same only when they are of the same kind and equal: texts exactly (letter case

@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "host/cell_format.h"
+#include "host/format_conditions.h"
 #include "host/hyperlinks.h"
 #include "host/model.h"
 
@@ -348,6 +349,9 @@ TEST_F(HostTest, PasteSpecialOperationsCombineValues) {
         {xlPasteSpecialOperationAdd, false, 2.0, "'7", 9.0, nullptr},  // a text that reads as 7
         {xlPasteSpecialOperationAdd, false, "x", "10", "x", nullptr},
         {xlPasteSpecialOperationMultiply, false, 2.0, "=3+2", 10.0, "=(3+2)*2"},
+        {xlPasteSpecialOperationAdd, false, runtime::Date{45000}, "10", 45010.0, nullptr},
+        {xlPasteSpecialOperationAdd, false, "=1+1", "10", 12.0, nullptr},  // the copy's value
+        {xlPasteSpecialOperationSubtract, false, "=1+1", "=3+2", 3.0, "=(3+2)-2"},
     };
     for (const auto& c : cases) {
         R("A1:B1").Clear();
@@ -370,6 +374,98 @@ TEST_F(HostTest, PasteSpecialOperationsCombineValues) {
     EXPECT_EQ(ErrorOf([&] { R("D1").PasteSpecial(xlPasteValues, 6); }), 1004);
 }
 
+// Each paste type writes what its name says: the copy A1:C3 (a number, a formula, a formula
+// giving "", a logical, an error, a date, a merged row) lands on E1, which has its own number
+// format, colour, link, condition and, for formats, values.
+TEST_F(HostTest, PasteSpecialWritesWhatItsTypeNames) {
+    struct Case {
+        int type;
+        bool values, formulas, formats;
+    } cases[] = {
+        {xlPasteAll, true, true, true},
+        {xlPasteFormulas, true, true, false},
+        {xlPasteValues, true, false, false},
+        {xlPasteFormats, false, false, true},
+    };
+    for (const auto& c : cases) {
+        R("A1:Z20").Clear();
+        R("A:Z").Clear();
+        R("A1").SetValue(2.0);
+        R("A1").Font().SetBold(true);
+        R("A1:C3").Interior().SetColorIndex(6);
+        R("B1").SetFormula("=A1*2");
+        R("C1").SetFormula("=\"\"");
+        R("A2").SetValue(true);
+        R("B2").SetFormula("=1/0");
+        R("C2").SetValue(runtime::Date{45000});
+        R("A3").SetValue("m");
+        R("A3:B3").Merge();
+        R("E1:G3").SetValue(7.0);
+        R("E1:G3").SetNumberFormat("0.00");
+        R("E1:G3").Interior().SetColorIndex(4);
+        Sheet().Hyperlinks().Add(R("G3"), "http://example.com");
+        R("E1:G2").FormatConditions().Add(xlExpression, 0, "=TRUE");
+        const int conditions = R("E1").FormatConditions().Count();
+
+        R("A1:C3").Copy();
+        R("E1").PasteSpecial(c.type);
+
+        const std::string what = std::to_string(c.type);
+        if (c.values) {
+            EXPECT_EQ(R("E1").Value(), runtime::Variant(2.0)) << what;
+            EXPECT_EQ(R("F1").Value(), runtime::Variant(4.0)) << what;
+            EXPECT_EQ(R("G1").Value(), runtime::Variant("")) << what;
+            EXPECT_EQ(R("E2").Value(), runtime::Variant(true)) << what;
+            EXPECT_EQ(R("F2").Value(), runtime::Variant(runtime::ErrorValue::Div0)) << what;
+            EXPECT_EQ(R("E3").Value(), runtime::Variant("m")) << what;
+        } else {
+            for (const char* cell : {"E1", "F1", "G1", "E2", "F2"})
+                EXPECT_EQ(R(cell).Value(), runtime::Variant(7.0)) << what << " " << cell;
+        }
+        EXPECT_EQ(R("F1").HasFormula(), c.formulas) << what;
+        EXPECT_EQ(R("G1").HasFormula(), c.formulas) << what;
+        if (c.formulas) {
+            EXPECT_EQ(R("F1").Formula(), runtime::Variant("=E1*2")) << what;
+        }
+        // The date: under the destination's own "0.00" its serial; under the copy's format a date.
+        if (c.type == xlPasteValues) {
+            EXPECT_EQ(R("G2").Value(), runtime::Variant(45000.0)) << what;
+            EXPECT_EQ(R("G2").NumberFormat(), "0.00") << what;
+        }
+        EXPECT_EQ(R("E1").Interior().ColorIndex(), c.formats ? 6 : 4) << what;
+        EXPECT_EQ(R("E1").Font().Bold(), c.formats) << what;
+        EXPECT_EQ(R("E3").MergeCells(), c.formats) << what;
+        EXPECT_EQ(Sheet().Hyperlinks().Count(), 1) << what;
+        EXPECT_EQ(R("E1").FormatConditions().Count(), conditions) << what;
+    }
+
+    // An array block pastes its elements as values, or itself with formulas.
+    R("A1:Z20").Clear();
+    R("A1:B1").SetFormulaArray("={1,2}");
+    R("A1:B1").Copy();
+    R("A5").PasteSpecial(xlPasteValues);
+    EXPECT_EQ(R("B5").Value(), runtime::Variant(2.0));
+    EXPECT_FALSE(R("A5").HasFormula());
+    EXPECT_FALSE(R("A5").HasArray());
+    R("A1:B1").Copy();
+    R("A6").PasteSpecial(xlPasteValues, xlPasteSpecialOperationNone, false, true);  // turned over
+    EXPECT_EQ(R("A7").Value(), runtime::Variant(2.0));
+    R("A1:B1").Copy();
+    R("A9").PasteSpecial(xlPasteFormulas);
+    EXPECT_EQ(R("A9").CurrentArray().Address(), "$A$9:$B$9");
+
+    // Values keep a merged area of the destination that the copy covers whole.
+    R("A1:Z20").Clear();
+    R("A1").SetValue(1.0);
+    R("A2").SetFormula("=A1+1");
+    R("D2:E2").Merge();
+    R("A1:B2").Copy();
+    R("D1").PasteSpecial(xlPasteValues);
+    EXPECT_EQ(R("D2").Value(), runtime::Variant(2.0));
+    EXPECT_FALSE(R("D2").HasFormula());
+    EXPECT_EQ(R("D2").MergeArea().Address(), "$D$2:$E$2");
+}
+
 TEST_F(HostTest, PasteSpecialSkipBlanksAndTranspose) {
     R("A1").SetValue(1);
     R("A3").SetValue(3);
@@ -379,6 +475,19 @@ TEST_F(HostTest, PasteSpecialSkipBlanksAndTranspose) {
     EXPECT_EQ(R("G1").Value(), runtime::Variant(1.0));
     EXPECT_EQ(R("G2").Value(), runtime::Variant(9.0));
     EXPECT_EQ(R("G3").Value(), runtime::Variant(3.0));
+    // Skipping blanks keeps what is under a blank at every part: its value and its format.
+    R("A1").Interior().SetColorIndex(6);
+    R("H2").Interior().SetColorIndex(5);
+    R("H1:H3").SetValue(9);
+    R("A1:A3").Copy();
+    R("H1").PasteSpecial(xlPasteAll, xlPasteSpecialOperationNone, true);
+    EXPECT_EQ(R("H1").Interior().ColorIndex(), 6);
+    EXPECT_EQ(R("H2").Interior().ColorIndex(), 5);
+    EXPECT_EQ(R("H2").Value(), runtime::Variant(9.0));
+    R("H1").PasteSpecial(xlPasteFormats, xlPasteSpecialOperationNone, true);
+    EXPECT_EQ(R("H2").Interior().ColorIndex(), 5);
+    R("H1").PasteSpecial(xlPasteFormats);
+    EXPECT_EQ(R("H2").Interior().ColorIndex(), xlColorIndexNone);
 
     R("B1").SetValue(2);
     R("C1").SetFormula("=A5");

@@ -10,6 +10,7 @@ namespace {
 
 class RowColumnEditTest : public HostTest {
 protected:
+    Worksheet Sheet1() { return app.Worksheets().Item("Sheet1"); }
     std::vector<CellShift> shifts;
     Event<SheetData&, const CellShift&>::Connection listening =
         app.CellsShifted.Attach([this](SheetData&, const CellShift& s) { shifts.push_back(s); });
@@ -54,11 +55,66 @@ TEST_F(RowColumnEditTest, OneCallDeletesThreeRowBlocksAndClosesEveryGap) {
     EXPECT_TRUE(Sheet().Cells(8, 1).Value().IsEmpty());
     EXPECT_TRUE(R("6:6").Hidden());   // old row 11
     EXPECT_FALSE(R("5:5").Hidden());
-    // One shift per run, the lowest first, each in the numbers of before the call.
-    ASSERT_EQ(shifts.size(), 3u);
-    EXPECT_EQ(shifts[0].removed, (Rect{9, 1, 10, kMaxColumns}));
-    EXPECT_EQ(shifts[0].rows, -2);
-    EXPECT_EQ(shifts[2].removed, (Rect{2, 1, 3, kMaxColumns}));
+    // One shift for all runs, which it carries in the numbers of before the call.
+    ASSERT_EQ(shifts.size(), 1u);
+    EXPECT_EQ(shifts[0].removed, (Rect{2, 1, 10, kMaxColumns}));
+    EXPECT_EQ(shifts[0].rows, -5);
+    ASSERT_TRUE(shifts[0].deletion);
+    EXPECT_EQ(shifts[0].deletion->Runs(),
+              (std::vector<std::pair<int, int>>{{2, 3}, {6, 6}, {9, 10}}));
+    EXPECT_EQ(MoveCell(shifts[0], 8, 4), (std::pair{5, 4}));
+    EXPECT_EQ(MoveCell(shifts[0], 6, 4), std::nullopt);
+}
+
+TEST_F(RowColumnEditTest, OneCallDeletionOfRunsMovesReferencesAsDeletingEachRunFromTheLast) {
+    struct Case {
+        const char* runs;
+        const char* formulaCell;
+        const char* formula;
+        const char* movedTo;
+        const char* after;
+    } cases[] = {
+        {"3:3,5:5", "A4", "=A8", "A3", "=A6"},
+        {"C:C,E:E", "D1", "=H1", "C1", "=F1"},
+        {"3:3,5:5", "A1", "=SUM($C6:D$9)", "A1", "=SUM($C4:D$7)"},
+        {"3:3,5:5", "A1", "=SUM(B2:B7)", "A1", "=SUM(B2:B5)"},  // shrinks by both runs
+        {"3:3,5:5", "A1", "=SUM(B3:B5)", "A1", "=SUM(B3:B3)"},  // only the line between is left
+        {"3:3,5:5", "A1", "=B5+B3", "A1", "=#REF!+#REF!"},
+        {"3:3,5:5", "A1", "=SUM(6:7)+SUM(B:B)", "A1", "=SUM(4:5)+SUM(B:B)"},
+        {"B:B,D:E", "A1", "=SUM(F1:G2)+SUM(2:2)", "A1", "=SUM(C1:D2)+SUM(2:2)"},
+    };
+    for (const auto& c : cases) {
+        R("A1:IV100").Clear();
+        R("A6").SetValue(5.0);
+        R("A8").SetValue(7.0);
+        R(c.formulaCell).SetFormula(c.formula);
+        R(c.runs).Delete();
+        EXPECT_EQ(R(c.movedTo).Formula(), runtime::Variant(c.after)) << c.runs << " " << c.formula;
+    }
+    // The moved formula shows what it reads.
+    R("A1:IV100").Clear();
+    R("A4").SetFormula("=A8");
+    R("A6").SetValue(5.0);
+    R("A8").SetValue(7.0);
+    R("3:3,5:5").Delete();
+    EXPECT_EQ(R("A3").Value(), runtime::Variant(7.0));
+
+    // What is attached to cells moves the same way: a link's sub-address on either sheet,
+    // a name's formula, a name's area.
+    Worksheet other = app.Worksheets().Add();
+    Sheet1().Hyperlinks().Add(Sheet1().Range("J1"), "", "B8");
+    other.Hyperlinks().Add(other.Range("A1"), "", "Sheet1!B4:B8");
+    app.ActiveWorkbook().Names().Add("Twice", "=Sheet1!$B$8*2");
+    app.ActiveWorkbook().Names().Add("Rows", Sheet1().Range("B5:B9"));
+    Sheet1().Range("2:2,4:5").Delete();
+    EXPECT_EQ(Sheet1().Hyperlinks().Item(1).SubAddress(), "B5");
+    EXPECT_EQ(other.Hyperlinks().Item(1).SubAddress(), "Sheet1!B3:B5");
+    EXPECT_EQ(app.ActiveWorkbook().Names().Item("Twice").RefersTo(), "=Sheet1!$B$5*2");
+    EXPECT_EQ(app.ActiveWorkbook().Names().Item("Rows").RefersTo(), "=Sheet1!$B$3:$B$6");
+    // Whole rows stay whole when columns go.
+    app.ActiveWorkbook().Names().Add("Line", Sheet1().Range("3:3"));
+    Sheet1().Range("B:B,D:D").Delete();
+    EXPECT_EQ(app.ActiveWorkbook().Names().Item("Line").RefersTo(), "=Sheet1!$3:$3");
 }
 
 TEST_F(RowColumnEditTest, DeletedReferenceEmptiesNameAndDropsWhatItHeld) {
@@ -219,6 +275,42 @@ TEST_F(RowColumnEditTest, ColumnEditsMoveColumnFormatsWidthsAndHidden) {
     EXPECT_TRUE(R("C:C").Hidden());
 }
 
+// A whole-sheet rectangle is whole rows and whole columns at once: the range it came from
+// says which lines it stands for.
+TEST_F(RowColumnEditTest, WholeSheetTakenAsColumnsHidesAndDeletesColumns) {
+    struct Case {
+        const char* what;
+        std::function<Range()> lines;
+        bool rows;
+    } cases[] = {
+        {"EntireColumn of A:IV", [&] { return R("A:IV").EntireColumn(); }, false},
+        {"Columns of the sheet", [&] { return Sheet().Columns(); }, false},
+        {"EntireColumn of every cell", [&] { return Sheet().Cells().EntireColumn(); }, false},
+        {"EntireRow of every cell", [&] { return Sheet().Cells().EntireRow(); }, true},
+        {"Rows of the sheet", [&] { return Sheet().Rows(); }, true},
+        {"the cells alone read as rows", [&] { return Sheet().Cells(); }, true},
+    };
+    for (const auto& c : cases) {
+        R("1:65536").SetHidden(false);
+        R("A:IV").EntireColumn().SetHidden(false);
+        c.lines().SetHidden(true);
+        EXPECT_EQ(R("3:3").Hidden(), c.rows) << c.what;
+        EXPECT_EQ(R("C:C").EntireColumn().Hidden(), !c.rows) << c.what;
+        EXPECT_TRUE(c.lines().Hidden()) << c.what;
+    }
+    R("1:65536").SetHidden(false);
+    R("A:IV").EntireColumn().SetHidden(false);
+
+    // Deleting every column keeps the rows' own formats and drops the columns' widths.
+    R("3:3").Interior().SetColorIndex(3);
+    R("B:B").SetColumnWidth(20);
+    R("B5").SetValue(1.0);
+    Sheet().Columns().Delete();
+    EXPECT_EQ(R("D3").Interior().ColorIndex(), 3);
+    EXPECT_NE(R("B1").ColumnWidth(), 20);
+    EXPECT_TRUE(R("B5").Value().IsEmpty());
+}
+
 TEST_F(RowColumnEditTest, InsertedLinesTakeTheFormatsOfTheLineBefore) {
     R("2:2").Interior().SetColorIndex(6);   // a row's own format
     R("C2").Font().SetBold(true);           // a cell's
@@ -275,6 +367,12 @@ TEST_F(RowColumnEditTest, InsertedBlockCellsTakeTheFormatOfTheCellBefore) {
         {"B:B", "C2", xlShiftToRight, "C2", 3},
         {"B2", "B1", xlShiftDown, "B1", xlColorIndexNone},
         {"3:3", "B3", xlShiftDown, "B3", xlColorIndexNone},  // kept off a formatted row
+        // A pushed cell keeps what it showed, whatever line it lands on.
+        {"3:3", "B2", xlShiftDown, "B4", 3},
+        {"C:C", "B2", xlShiftToRight, "D2", 3},
+        {"C:C", "B2", xlShiftToRight, "C2", xlColorIndexNone},
+        {"B:B", "A2", xlShiftToRight, "B2", xlColorIndexNone},  // the edge: the plain format
+        {"B:B", "A2", xlShiftToRight, "C2", 3},
     };
     for (const auto& c : cases) {
         R("A1:IV100").Clear();

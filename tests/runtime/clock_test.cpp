@@ -18,6 +18,16 @@ TEST(Clock, FixedMomentGivesNowTodayAndTimer) {
     EXPECT_DOUBLE_EQ(clock.Timer(), 18 * 3600.0);
 }
 
+TEST(Clock, TheSteadyClockNeverGoesBackAndStandsStillWhileFixed) {
+    const Clock& clock = Clock::Instance();
+    const double a = clock.Steady();
+    const double b = clock.Steady();
+    EXPECT_LE(a, b);
+    ScopedFixedClock fixed(DateSerial(2026, 12, 22) + 0.999);
+    const double start = clock.Steady();
+    EXPECT_EQ(clock.Steady() - start, 0);
+}
+
 TEST(Clock, ScopesRestoreThePreviousSetting) {
     Clock& clock = Clock::Instance();
     ASSERT_FALSE(clock.Fixed());

@@ -22,12 +22,13 @@ using runtime::Variant;
 using tool::testing::Snapshot;
 
 class DuplicateCommandsTest : public tool::testing::ToolTest {
-protected:
+  protected:
     // Writes the values down from `top`, texts as texts.
     void Column(std::string_view top, const std::vector<Variant>& values) {
         runtime::Array block(int(values.size()), 1);
         for (size_t i = 0; i < values.size(); ++i)
-            block(int(i) + 1, 1) = values[i].IsText() ? Variant("'" + values[i].AsText()) : values[i];
+            block(int(i) + 1, 1) =
+                values[i].IsText() ? Variant("'" + values[i].AsText()) : values[i];
         R(top).Resize(int(values.size()), 1).SetValue(Variant(std::move(block)));
     }
     std::vector<std::string> Values(std::string_view area) {
@@ -46,7 +47,8 @@ protected:
         return out;
     }
     std::string MarkedLine() {
-        return "msgbox flags=0 title=\"Zestra2.0\" text=" + ui::JsonQuote(std::string(kMarkedMessage)) + "\n";
+        return "msgbox flags=0 title=\"Zestra2.0\" text=" +
+               ui::JsonQuote(std::string(kMarkedMessage)) + "\n";
     }
 };
 
@@ -89,7 +91,8 @@ TEST_F(DuplicateCommandsTest, ClearEmptiesLaterOccurrencesOnly) {
     Column("A1", {"a", "b", "A", "a", "c", Variant(), "b"});
     R("A1:A7").Select();
     ClearColumnDuplicates(ctx);
-    EXPECT_EQ(Values("A1:A7"), (std::vector<std::string>{"\"a\"", "\"b\"", "_", "_", "\"c\"", "_", "_"}));
+    EXPECT_EQ(Values("A1:A7"),
+              (std::vector<std::string>{"\"a\"", "\"b\"", "_", "_", "\"c\"", "_", "_"}));
     EXPECT_EQ(app.Selection().Address(), "$A$1");
     EXPECT_EQ(TakeTranscript(), "");
 }
@@ -126,9 +129,9 @@ TEST_F(DuplicateCommandsTest, IdNumbersAndPatternsAreValues) {
                   "110105194912310021", "A*", 12.0, "12"});
     R("A1:A11").Select();
     ClearColumnDuplicates(ctx);
-    EXPECT_EQ(Values("A1:A11"),
-              (std::vector<std::string>{"\"110105194912310021\"", "\"110105194912310022\"", "\"a*\"",
-                                        "\"abc\"", "\"?\"", "\">5\"", "7", "_", "_", "12", "_"}));
+    EXPECT_EQ(Values("A1:A11"), (std::vector<std::string>{
+                                    "\"110105194912310021\"", "\"110105194912310022\"", "\"a*\"",
+                                    "\"abc\"", "\"?\"", "\">5\"", "7", "_", "_", "12", "_"}));
 }
 
 TEST_F(DuplicateCommandsTest, ClearRefusesMergedCellsInTheColumn) {
@@ -162,7 +165,8 @@ TEST_F(DuplicateCommandsTest, MarkDrawsTheDiagonalOnRepeatsAndChangesNoValue) {
     R("A1:A5").Select();
     MarkDuplicates(ctx);
     EXPECT_EQ(Marks("A1:A5"), (std::vector<std::string>{"A3", "A4"}));
-    EXPECT_EQ(Values("A1:A5"), (std::vector<std::string>{"\"a\"", "\"b\"", "\"A\"", "\"a\"", "\"c\""}));
+    EXPECT_EQ(Values("A1:A5"),
+              (std::vector<std::string>{"\"a\"", "\"b\"", "\"A\"", "\"a\"", "\"c\""}));
     EXPECT_EQ(R("A3").Borders(host::xlEdgeLeft).LineStyle(), host::xlContinuous);
     EXPECT_EQ(R("A3").Borders(host::xlDiagonalUp).LineStyle(), host::xlLineStyleNone);
     EXPECT_EQ(app.Selection().Address(), "$A$1");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../highlight/highlight_fixture.h"
 #include "../tool/tool_fixture.h"
 #include "../tool/workbook_snapshot.h"
 #include "host/application.h"
@@ -23,7 +24,7 @@ using runtime::Variant;
 using tool::testing::Snapshot;
 
 class MergeCommandsTest : public tool::testing::ToolTest {
-protected:
+  protected:
     void Put(std::string_view area, const std::vector<Variant>& values) {
         host::Range r = R(area);
         runtime::Array block(r.Rows().Count(), r.Columns().Count());
@@ -31,12 +32,13 @@ protected:
         r.SetValue(Variant(std::move(block)));
     }
     std::string Box(std::string_view text, int flags = 64) {
-        return "msgbox flags=" + std::to_string(flags) + " title=\"Zestra2.0\" text=" +
-               ui::JsonQuote(std::string(text)) + "\n";
+        return "msgbox flags=" + std::to_string(flags) +
+               " title=\"Zestra2.0\" text=" + ui::JsonQuote(std::string(text)) + "\n";
     }
     std::string SeparatorLine(const std::string& answer) {
-        return "inputbox title=" + ui::JsonQuote(std::string(kSeparatorTitle)) + " prompt=" +
-               ui::JsonQuote(std::string(kSeparatorPrompt)) + " default=\"\" -> " + answer + "\n";
+        return "inputbox title=" + ui::JsonQuote(std::string(kSeparatorTitle)) +
+               " prompt=" + ui::JsonQuote(std::string(kSeparatorPrompt)) + " default=\"\" -> " +
+               answer + "\n";
     }
     std::vector<std::string> Values(std::string_view area) {
         std::vector<std::string> out;
@@ -54,9 +56,17 @@ TEST_F(MergeCommandsTest, JoinsRowsWithTheSeparatorAndLineFeeds) {
     } cases[] = {
         {"one separator", {"a", "b", "c", "d", "e", "f"}, "-", "a-b-c\nd-e-f"},
         {"empty separator", {"a", "b", "c", "d", "e", "f"}, "", "abc\ndef"},
-        {"an empty cell keeps its separators", {"a", Variant(), "c", "d", "e", "f"}, "-", "a--c\nd-e-f"},
-        {"a separator of several characters", {"a", "b", "c", "d", "e", "f"}, "、 ", "a、 b、 c\nd、 e、 f"},
-        {"numbers as plain decimals", {1234.5, true, "'=x", -0.25, Variant(), "'0012"}, "|",
+        {"an empty cell keeps its separators",
+         {"a", Variant(), "c", "d", "e", "f"},
+         "-",
+         "a--c\nd-e-f"},
+        {"a separator of several characters",
+         {"a", "b", "c", "d", "e", "f"},
+         "、 ",
+         "a、 b、 c\nd、 e、 f"},
+        {"numbers as plain decimals",
+         {1234.5, true, "'=x", -0.25, Variant(), "'0012"},
+         "|",
          "1234.5|True|=x\n-0.25||0012"},
     };
     for (const Case& c : cases) {
@@ -99,14 +109,19 @@ TEST_F(MergeCommandsTest, MergeRowDataRefusalsAndCancelChangeNothing) {
         std::string transcript;
     } cases[] = {
         {"a protected sheet", "A1:B2", [&] { Sheet().Protect(); }, Box(kSheetProtected)},
-        {"no range selected", "A1:B2", [&] { app.SelectShape(); }, Box(kPickCells, 65).insert(Box(kPickCells, 65).size() - 1, " -> ok (default)")},
+        {"no range selected", "A1:B2", [&] { app.SelectShape(); },
+         Box(kPickCells, 65).insert(Box(kPickCells, 65).size() - 1, " -> ok (default)")},
         {"several areas", "A1:A2,B1:B2", [] {}, Box(kOneAreaOnly)},
         {"an error value", "A1:B2", [&] { R("B2").SetValue(runtime::ErrorValue::NA); },
          Box("单元格 B2 是错误值 #N/A，无法合并为文本，请先改正它！")},
-        {"Cancel on the separator", "A1:B2", [&] { ui.Queue({ui::Answer::Kind::Cancel, ""}); },
+        {"Cancel on the separator", "A1:B2",
+         [&] {
+             ui.Queue({ui::Answer::Kind::Cancel, ""});
+         },
          SeparatorLine("cancel")},
         {"a text longer than a cell", "D1:D2", [&] { ui.Queue(ui::Answer::Typed("")); },
-         SeparatorLine("\"\"") + Box("合并后的文本有 32768 个字符，超过一个单元格能容纳的 32767 个字符，本程序拒绝执行！")},
+         SeparatorLine("\"\"") + Box("合并后的文本有 32768 个字符，超过一个单元格能容纳的 32767 "
+                                     "个字符，本程序拒绝执行！")},
     };
     for (const Case& c : cases) {
         R(c.selection).Select();
@@ -134,7 +149,7 @@ TEST_F(MergeCommandsTest, MoreCellsThanTheCounterHoldsEndBeforeAnyChange) {
 }
 
 class RestorableMergeTest : public MergeCommandsTest {
-protected:
+  protected:
     std::vector<std::string> SheetNames() {
         std::vector<std::string> names;
         for (const host::Worksheet& s : app.Sheets().All()) names.push_back(s.Name());
@@ -212,18 +227,24 @@ TEST_F(RestorableMergeTest, FailureAfterTheScratchSheetLeavesNoTrace) {
     EXPECT_TRUE(app.ScreenUpdating() && app.DisplayAlerts());
 }
 
-TEST_F(RestorableMergeTest, HighlightOfTheScratchSelectionDoesNotComeBack) {
-    // A selection handler that paints the selected cells with a condition of its own, as the
-    // selection highlight does, runs on the scratch sheet too.
-    auto painter = app.SheetSelectionChange.Attach([](host::Worksheet, host::Range target) {
-        target.FormatConditions().Add(host::xlExpression, 0, "=TRUE");
-    });
-    Put("A1:B2", {1.0, 2.0, 3.0, 4.0});
+// The selection highlight switched on paints the scratch selection too; only the person's own
+// condition is on the range afterwards, once.
+class RestorableMergeHighlightTest : public highlight::testing::HighlightTest {};
+
+TEST_F(RestorableMergeHighlightTest, HighlightOfTheScratchSelectionDoesNotComeBack) {
+    Store("3", "24");
+    R("A1:B2").SetValue(1);
     R("A1:B2").Select();
-    const int conditions = R("A1:B2").FormatConditions().Count();
+    ASSERT_GT(R("A1:B2").FormatConditions().Count(), 0);  // the highlight is painted
+    R("A1:B2").FormatConditions().Add(host::xlExpression, 0, "=A1>0");
     RestorableMerge(ctx);
     EXPECT_EQ(R("A1").MergeArea().Address(), "$A$1:$B$2");
-    EXPECT_EQ(R("A1:B2").FormatConditions().Count(), conditions);
+    std::vector<std::string> kept;
+    auto conditions = R("A1:B2").FormatConditions();
+    for (int i = 1; i <= conditions.Count(); ++i)
+        kept.push_back(conditions.Item(i).Formula1() + " " + conditions.Item(i).Owner());
+    EXPECT_EQ(kept, (std::vector<std::string>{"=A1>0 "}));
+    EXPECT_EQ(app.Sheets().Count(), 1);
 }
 
 }  // namespace

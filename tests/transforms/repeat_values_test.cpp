@@ -60,8 +60,8 @@ const std::vector<Pair>& Pairs() {
          false, false},
         {"the same 18-digit ID", "110105194912310021", "110105194912310021", true, true},
         {"a 16-digit ID and a number", 1234567890123456.0, "1234567890123456", false, false},
-        {"a 16-digit ID and the same ID with blanks", "1234567890123456", " 1234567890123456",
-         true, true},
+        {"a 16-digit ID and the same ID with blanks", "1234567890123456", " 1234567890123456", true,
+         true},
         {"an empty cell and zero", Variant(), 0.0, false, false},
         {"zero and an empty cell", 0.0, Variant(), false, false},
         {"two empty cells", Variant(), Variant(), false, false},
@@ -89,13 +89,15 @@ TEST(RepeatValuesTest, RuleAgreesWithCountIfOnPlainValues) {
         block(1, 1) = p.first;
         cell.SetNumberFormat(p.first.IsText() ? "@" : "General");
         cell.SetValue(Variant(std::move(block)));
-        ASSERT_EQ(cell.Value().type(), p.first.IsDate() ? Variant::Type::Date : p.first.type()) << p.what;
+        ASSERT_EQ(cell.Value().type(), p.first.IsDate() ? Variant::Type::Date : p.first.type())
+            << p.what;
         EXPECT_EQ(wf.CountIf(cell, p.second) == 1, p.repeats) << p.what;
     }
 }
 
 TEST(RepeatValuesTest, OnlyLaterOccurrencesRepeat) {
-    const std::vector<Variant> column = {"b", "a", "B", Variant(), "a", "c", "b", Variant(), 1.0, "1"};
+    const std::vector<Variant> column = {"b", "a", "B",       Variant(), "a",
+                                         "c", "b", Variant(), 1.0,       "1"};
     EXPECT_EQ(RepeatPositions(column), (std::vector<int>{2, 4, 6, 9}));
 }
 

@@ -22,7 +22,7 @@ using runtime::Variant;
 using tool::testing::Snapshot;
 
 class UniqueValuesTest : public tool::testing::ToolTest {
-protected:
+  protected:
     // Writes the block row by row, texts as texts.
     void Put(std::string_view area, const std::vector<Variant>& values) {
         host::Range r = R(area);
@@ -37,8 +37,8 @@ protected:
         return out;
     }
     std::string OrderQuestion(const char* answer) {
-        return "msgbox flags=4 title=\"取值顺序\" text=" + ui::JsonQuote(std::string(kReadingOrderQuestion)) +
-               " -> " + answer + "\n";
+        return "msgbox flags=4 title=\"取值顺序\" text=" +
+               ui::JsonQuote(std::string(kReadingOrderQuestion)) + " -> " + answer + "\n";
     }
 };
 
@@ -47,7 +47,8 @@ TEST_F(UniqueValuesTest, OneColumnKeepsFirstOccurrencesWithoutAsking) {
     R("A1:A6").Select();
     ExtractUniqueValues(ctx);
     EXPECT_EQ(TakeTranscript(), "");
-    EXPECT_EQ(Values("A1:A6"), (std::vector<std::string>{"\"b\"", "\"a\"", "\"A\"", "_", "_", "_"}));
+    EXPECT_EQ(Values("A1:A6"),
+              (std::vector<std::string>{"\"b\"", "\"a\"", "\"A\"", "_", "_", "_"}));
     EXPECT_TRUE(app.ScreenUpdating());
 }
 
@@ -77,15 +78,16 @@ TEST_F(UniqueValuesTest, ValuesOfDifferentKindsNeverMeet) {
                    ErrorValue::Div0, "=SUM(A1)", "0012", 0.0, -0.0});
     R("A1:A13").Select();
     ExtractUniqueValues(ctx);
-    EXPECT_EQ(Values("A1:A13"),
-              (std::vector<std::string>{"1", "\"1\"", "TRUE", "date:45292", "45292", "#N/A", "\"TRUE\"",
-                                        "#DIV/0!", "\"=SUM(A1)\"", "\"0012\"", "0", "_", "_"}));
+    EXPECT_EQ(Values("A1:A13"), (std::vector<std::string>{
+                                    "1", "\"1\"", "TRUE", "date:45292", "45292", "#N/A", "\"TRUE\"",
+                                    "#DIV/0!", "\"=SUM(A1)\"", "\"0012\"", "0", "_", "_"}));
     EXPECT_FALSE(R("A9").HasFormula());
 }
 
 TEST_F(UniqueValuesTest, TextsFormattedAsTextStayAsTheyStand) {
     R("A1:A3").SetNumberFormat("@");
-    for (auto [cell, text] : {std::pair{"A1", "'x"}, {"A2", "12"}, {"A3", "'x"}}) R(cell).SetValue(text);
+    for (auto [cell, text] : {std::pair{"A1", "'x"}, {"A2", "12"}, {"A3", "'x"}})
+        R(cell).SetValue(text);
     R("A1:A3").Select();
     ExtractUniqueValues(ctx);
     EXPECT_EQ(Values("A1:A3"), (std::vector<std::string>{"\"'x\"", "\"12\"", "_"}));
@@ -118,18 +120,22 @@ TEST_F(UniqueValuesTest, RefusalsChangeNothing) {
         std::function<void()> arrange;
         std::string transcript;
     } cases[] = {
-        {"one cell", "A1", [] {}, "msgbox flags=64 title=\"\" text=" + ui::JsonQuote(std::string(kPickUniqueRange)) + "\n"},
+        {"one cell", "A1", [] {},
+         "msgbox flags=64 title=\"\" text=" + ui::JsonQuote(std::string(kPickUniqueRange)) + "\n"},
         {"no range", "A1:B2", [&] { app.SelectShape(); },
          "msgbox flags=64 title=\"\" text=" + ui::JsonQuote(std::string(kPickUniqueRange)) + "\n"},
         {"a filled cell below", "A1:B2", [&] { R("A4").SetValue("keep"); },
          OrderQuestion("yes (default)") +
-             "msgbox flags=64 title=\"Zestra2.0\" text=\"唯一值列表会覆盖选区之外的非空单元格 A4，本程序拒绝执行！\"\n"},
+             "msgbox flags=64 title=\"Zestra2.0\" text=\"唯一值列表会覆盖选区之外的非空单元格 "
+             "A4，本程序拒绝执行！\"\n"},
         {"a formula showing nothing below", "A1:B2", [&] { R("A3").SetFormula("=\"\""); },
          OrderQuestion("yes (default)") +
-             "msgbox flags=64 title=\"Zestra2.0\" text=\"唯一值列表会覆盖选区之外的非空单元格 A3，本程序拒绝执行！\"\n"},
+             "msgbox flags=64 title=\"Zestra2.0\" text=\"唯一值列表会覆盖选区之外的非空单元格 "
+             "A3，本程序拒绝执行！\"\n"},
         {"past the last row", "A65535:B65536", [] {},
          OrderQuestion("yes (default)") +
-             "msgbox flags=64 title=\"Zestra2.0\" text=\"共有 4 个唯一值，从 A65535 向下写不下（超出工作表的最后一行），本程序拒绝执行！\"\n"},
+             "msgbox flags=64 title=\"Zestra2.0\" text=\"共有 4 个唯一值，从 A65535 "
+             "向下写不下（超出工作表的最后一行），本程序拒绝执行！\"\n"},
     };
     for (const Case& c : cases) {
         R("A1:B5").Clear();

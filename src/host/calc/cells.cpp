@@ -33,7 +33,8 @@ std::optional<std::string> EntryFormatOf(const SheetData& sheet, const Expr& e, 
     if (depth > 16) return std::nullopt;
     switch (e.kind) {
         case Expr::Call:
-            if (e.function == FunctionId::Date || e.function == FunctionId::Today) return std::string(kDefaultDate);
+            if (e.function == FunctionId::Date || e.function == FunctionId::Today)
+                return std::string(kDefaultDate);
             if (e.function == FunctionId::Now) return std::string(kDefaultDateTime);
             return std::nullopt;
         case Expr::Binary:

@@ -74,6 +74,20 @@ bool MoveSpan(int& lo, int& hi, const Axis& a) {
 RefText ShiftRef(RefText r, const CellShift& s) {
     if (r.deleted) return r;
     Rect& x = r.rect;
+    if (s.deletion) {  // runs of entire lines: every reference crossing them is inside the band
+        const bool rows = s.rows != 0;
+        if (rows ? r.wholeColumns : r.wholeRows) return r;
+        int& lo = rows ? x.row1 : x.column1;
+        int& hi = rows ? x.row2 : x.column2;
+        const auto span = s.deletion->MapSpan(lo, hi);
+        if (!span) {
+            r.deleted = true;
+            return r;
+        }
+        lo = span->first;
+        hi = span->second;
+        return r;
+    }
     if (s.removed && s.removed->Contains(x.row1, x.column1) && s.removed->Contains(x.row2, x.column2) &&
         !(s.rows != 0 && r.wholeColumns) && !(s.columns != 0 && r.wholeRows)) {
         r.deleted = true;
@@ -152,10 +166,12 @@ void Engine::RecalculateDependents(SheetData& sheet, const Rect& area) {
 }
 
 void Engine::Recalculate(WorkbookData& book) {
-    if (recalculating_ || !AnyFormula(book)) return;
+    if (recalculating_) return;
     Dependencies& deps = DepsOf(book);
+    // Indexed even without formulas: the next write then finds the sheets and names as they
+    // were instead of recalculating again.
     deps.Rebuild();
-    Run(deps, deps.All());
+    if (AnyFormula(book)) Run(deps, deps.All());
 }
 
 void Engine::Run(Dependencies& deps, const std::vector<Dependencies::Id>& seeds) {
@@ -392,15 +408,10 @@ void Engine::Shift(SheetData& shifted, const CellShift& shift) {
     if (!shifted.book) return;
     Dependencies& deps = DepsOf(*shifted.book);
     // Positions of formula cells and array blocks on the sheet whose cells moved.
-    auto movePoint = [&](int r, int c) -> std::optional<std::pair<int, int>> {
-        if (shift.removed && shift.removed->Contains(r, c)) return std::nullopt;
-        if (shift.moved.Contains(r, c)) return std::pair{r + shift.rows, c + shift.columns};
-        return std::pair{r, c};
-    };
+    auto movePoint = [&](int r, int c) { return MoveCell(shift, r, c); };
     std::set<std::pair<int, int>> cells;
     for (auto [r, c] : shifted.formulaCells)
         if (auto p = movePoint(r, c)) cells.insert(*p);
-    shifted.formulaCells = std::move(cells);
     std::vector<std::pair<Rect, Rect>> blockMoves;
     std::vector<Rect> blocks;
     for (const Rect& b : shifted.arrayBlocks) {
@@ -410,7 +421,7 @@ void Engine::Shift(SheetData& shifted, const CellShift& shift) {
         blocks.push_back(nb);
         blockMoves.push_back({b, nb});
     }
-    shifted.arrayBlocks = std::move(blocks);
+    model_.MoveFormulaPlaces(shifted, std::move(cells), std::move(blocks));
 
     ChangeFormulas(*shifted.book, [&](const FormulaData& old, const SheetData& sheet) -> std::shared_ptr<FormulaData> {
         std::string text = ShiftFormulaText(old.text, sheet.name, shifted.name, shift);

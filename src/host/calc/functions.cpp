@@ -77,7 +77,8 @@ constexpr double kDatePartBound = 1e7;
 
 Variant DateOf(double y, double m, double d) {
     if (y < 0 || y >= 10000) return ErrorValue::Num;
-    if (!(std::fabs(m) < kDatePartBound) || !(std::fabs(d) < kDatePartBound)) return ErrorValue::Num;
+    if (!(std::fabs(m) < kDatePartBound) || !(std::fabs(d) < kDatePartBound))
+        return ErrorValue::Num;
     try {
         return runtime::DateSerial(int(std::floor(y)), int(std::floor(m)), int(std::floor(d)));
     } catch (const runtime::Error&) {
@@ -127,7 +128,8 @@ Value Date(Evaluator& ev, const Expr& e) {
     return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
         double y, m, d;
         ErrorValue err = ErrorValue::Value;
-        if (!ToNumber(a[0], y, err) || !ToNumber(a[1], m, err) || !ToNumber(a[2], d, err)) return err;
+        if (!ToNumber(a[0], y, err) || !ToNumber(a[1], m, err) || !ToNumber(a[2], d, err))
+            return err;
         return DateOf(y, m, d);
     }));
 }
@@ -156,9 +158,12 @@ Value Weekday(Evaluator& ev, const Expr& e) {
         if (!(type >= 1 && type < 18)) return ErrorValue::Num;
         const int sunday = runtime::WeekdayOf(s, 1);  // 1 Sunday .. 7 Saturday
         switch (int(type)) {
-            case 1: return sunday;
-            case 2: return (sunday + 5) % 7 + 1;
-            case 3: return (sunday + 5) % 7;
+            case 1:
+                return sunday;
+            case 2:
+                return (sunday + 5) % 7 + 1;
+            case 3:
+                return (sunday + 5) % 7;
             default:
                 if (type >= 11 && type <= 17) {
                     const int first = int(type) - 10;  // 1 Monday .. 7 Sunday
@@ -207,12 +212,15 @@ Value AndOr(Evaluator& ev, const Expr& e) {
     auto take = [&](const Variant& x, bool direct) -> std::optional<ErrorValue> {
         if (x.IsError()) return x.AsError();
         bool b;
-        if (x.IsBoolean()) b = x.AsBoolean();
-        else if (x.IsNumber() || x.IsDate()) b = x.AsNumber() != 0;
+        if (x.IsBoolean())
+            b = x.AsBoolean();
+        else if (x.IsNumber() || x.IsDate())
+            b = x.AsNumber() != 0;
         else if (direct && x.IsText()) {
             ErrorValue err = ErrorValue::Value;
             if (!ToBool(x, b, err)) return err;
-        } else return std::nullopt;  // texts and empty cells of a block are skipped
+        } else
+            return std::nullopt;  // texts and empty cells of a block are skipped
         seen = true;
         result = IsAnd ? (result && b) : (result || b);
         return std::nullopt;
@@ -281,7 +289,8 @@ Value CountIfFn(Evaluator& ev, const Expr& e) {
         return CountIf(*range.ref->sheet, range.ref->rect, criterion);
     };
     ev.engine().EnsureComputed(*range.ref->sheet, range.ref->rect);
-    if (crit.IsArray()) return Val(ev.Lift({crit}, [&](const std::vector<Variant>& a) { return count(a[0]); }));
+    if (crit.IsArray())
+        return Val(ev.Lift({crit}, [&](const std::vector<Variant>& a) { return count(a[0]); }));
     return Val(count(crit));
 }
 

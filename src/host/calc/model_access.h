@@ -11,9 +11,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "host/geometry.h"
 #include "runtime/variant.h"
 
 namespace host {
@@ -42,12 +46,17 @@ public:
 
     // The value a formula cell computed. A result is derived from the workbook, not a
     // change of it: nothing is recorded and no change is announced.
-    virtual void StoreResult(SheetData& sheet, int row, int column, const runtime::Variant& value) = 0;
+    virtual void StoreResult(SheetData& sheet, int row, int column,
+                             const runtime::Variant& value) = 0;
     // A formula whose references followed moved cells or a renamed or deleted sheet; part of
     // the structural change that caused it.
-    virtual void ReplaceFormula(SheetData& sheet, int row, int column, std::shared_ptr<FormulaData> formula) = 0;
+    virtual void ReplaceFormula(SheetData& sheet, int row, int column,
+                                std::shared_ptr<FormulaData> formula) = 0;
     // The same for the formula of the workbook name at `index` of `book.names`.
     virtual void ReplaceNameFormula(WorkbookData& book, size_t index, std::string formula) = 0;
+    // Where a sheet's formula cells and array blocks stand after its rows or columns moved.
+    virtual void MoveFormulaPlaces(SheetData& sheet, std::set<std::pair<int, int>> cells,
+                                   std::vector<Rect> arrayBlocks) = 0;
 };
 
 }  // namespace host::calc

@@ -14,7 +14,7 @@ using runtime::ErrorValue;
 using runtime::Variant;
 
 class CalcFunctions : public HostTest {
-protected:
+  protected:
     Variant Eval(const std::string& text) { return app.Evaluate(text).value; }
 };
 
@@ -212,7 +212,8 @@ TEST_F(CalcFunctions, EvaluateTakesAtMost255Characters) {
     EXPECT_EQ(app.Evaluate(sum).value, Variant(128.0));
     EXPECT_EQ(app.Evaluate(sum + "0").value, Variant(ErrorValue::Value));
     EXPECT_EQ(app.Evaluate(" " + sum).value, Variant(ErrorValue::Value));
-    const std::string text = "\"" + std::string(249, 'x') + "壹\"&\"\"";  // 255 characters, 257 bytes
+    const std::string text =
+        "\"" + std::string(249, 'x') + "壹\"&\"\"";  // 255 characters, 257 bytes
     EXPECT_EQ(app.Evaluate(text).value, Variant(std::string(249, 'x') + "壹"));
     EXPECT_EQ(Sheet().Evaluate(sum + "+1").value, Variant(ErrorValue::Value));
 }

@@ -1,9 +1,9 @@
 // The engine on a workbook of its own, without an Application: everything it reads and
 // stores goes through the model interface.
 
-#include <gtest/gtest.h>
-
 #include "host/calc/memory_model.h"
+
+#include <gtest/gtest.h>
 
 namespace host::calc {
 namespace {
@@ -54,12 +54,15 @@ TEST(EngineOnMemoryModel, UnknownFunctionsAndArgumentCounts) {
 // columns A and B, each reading the one before.
 TEST(EngineOnMemoryModel, LongChainsRecalculateWithoutRecursion) {
     constexpr int kLength = 100000, kRows = 50000;
-    auto address = [](int i) { return std::string(1, char('A' + (i - 1) / kRows)) + std::to_string((i - 1) % kRows + 1); };
+    auto address = [](int i) {
+        return std::string(1, char('A' + (i - 1) / kRows)) + std::to_string((i - 1) % kRows + 1);
+    };
     MemoryModel m;
     SheetData& s = m.sheet();
     m.SetValue(s, 1, 1, 1.0);
     for (int i = 2; i <= kLength; ++i)
-        ASSERT_TRUE(m.SetFormula(s, (i - 1) % kRows + 1, (i - 1) / kRows + 1, "=" + address(i - 1) + "+1"));
+        ASSERT_TRUE(
+            m.SetFormula(s, (i - 1) % kRows + 1, (i - 1) / kRows + 1, "=" + address(i - 1) + "+1"));
     EXPECT_EQ(m.ValueAt(s, kRows, 2), Variant(double(kLength)));
     m.SetValue(s, 1, 1, 2.0);
     EXPECT_EQ(m.ValueAt(s, kRows, 2), Variant(double(kLength + 1)));

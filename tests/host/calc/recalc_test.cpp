@@ -103,6 +103,30 @@ TEST(RecalcCases, AWriteReachesEveryFormulaThatReadsIt) {
     }
 }
 
+// A name that no formula mentions (a tool's bookmark, redefined at every selection change)
+// costs no recalculation; one that a formula reads, or will read once it is defined, does.
+TEST_F(RecalcTest, OnlyNamesThatFormulasMentionRecalculateWhenRedefined) {
+    for (int i = 1; i <= 20; ++i) app.Cells(i, 3).SetFormula("=A" + std::to_string(i) + "+1");
+    F("D1", "=rate*2");
+    F("D2", "=later+1");
+    auto names = app.ActiveWorkbook().Names();
+    names.Add("rate", "=Sheet1!$A$1");
+    Set("B1", 0);  // settles what the definition above set off
+    const uint64_t before = Computed();
+    names.Add("bookmark", "=Sheet1!$E$5");
+    names.Add("bookmark", "=Sheet1!$F$6");
+    Set("B1", 1);
+    EXPECT_EQ(Computed(), before);
+
+    Set("A2", 5);
+    names.Add("rate", "=Sheet1!$A$2");
+    Set("B1", 2);
+    EXPECT_EQ(R("D1").Value(), Variant(10.0));
+    names.Add("later", "=Sheet1!$A$2");
+    Set("B1", 3);
+    EXPECT_EQ(R("D2").Value(), Variant(6.0));
+}
+
 TEST_F(RecalcTest, AWriteNobodyReadsComputesNothingAndOneWithReadersComputesThemOnce) {
     R("H3:N8").SetFormulaArray("=H1+{0;1;2;3;4;5}*7+{1,2,3,4,5,6,7}");
     for (int i = 1; i <= 50; ++i) app.Cells(i, 16).SetFormula("=Q" + std::to_string(i) + "+1");
