@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/application.h"
@@ -16,19 +17,24 @@ namespace {
 // The host's grid ends at row 65536: the largest sheet of ten columns it holds.
 constexpr int kRows = 65536, kColumns = 10;
 
+void Fill(host::Worksheet s) {
+    runtime::Array block(kRows, 9);
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= 9; ++c)
+            block(r, c) = c % 3 == 0 ? runtime::Variant("名称" + std::to_string(r % 1000))
+                                     : runtime::Variant(r * 0.5 + c);
+    s.Range("A1:I" + std::to_string(kRows)).SetValue(runtime::Variant(std::move(block)));
+    s.Range("J1:J" + std::to_string(kRows)).SetFormula("=A1+B1");
+}
+
 std::string SamplePath() {
     static std::string path = [] {
-        std::string p = "/tmp/zestra-bench-" + std::to_string(::getpid()) + ".xlsx";
+        // bench/xlsx_compare.sh names the file, to time other programs on the same one.
+        const char* named = std::getenv("ZESTRA_BENCH_XLSX");
+        std::string p = named ? named : "/tmp/zestra-bench-" + std::to_string(::getpid()) + ".xlsx";
         host::Application app;
         host::Workbook book = app.Workbooks().Add();
-        host::Worksheet s = book.Sheets().Item(1);
-        runtime::Array block(kRows, 9);
-        for (int r = 1; r <= kRows; ++r)
-            for (int c = 1; c <= 9; ++c)
-                block(r, c) = c % 3 == 0 ? runtime::Variant("名称" + std::to_string(r % 1000))
-                                         : runtime::Variant(r * 0.5 + c);
-        s.Range("A1:I" + std::to_string(kRows)).SetValue(runtime::Variant(std::move(block)));
-        s.Range("J1:J" + std::to_string(kRows)).SetFormula("=A1+B1");
+        Fill(book.Sheets().Item(1));
         io::Save(book, p);
         return p;
     }();
@@ -71,9 +77,8 @@ BENCHMARK(BM_SaveUnchanged)->Unit(benchmark::kMillisecond);
 void BM_SaveNew(benchmark::State& state) {
     const std::string path = SamplePath();
     host::Application app;
-    host::Workbook opened = io::Open(app, path);
     host::Workbook book = app.Workbooks().Add();
-    opened.Sheets().Item(1).Copy(std::nullopt, book.Sheets().Item(1));
+    Fill(book.Sheets().Item(1));
     const std::string out = path + ".new.xlsx";
     for (auto _ : state) io::Save(book, out);
     std::remove(out.c_str());

@@ -3,8 +3,10 @@
 // file holds.
 
 #include <optional>
+#include <tuple>
 
 #include "host/application.h"
+#include "host/calc/engine.h"
 #include "host/calc/formula.h"
 #include "host/exchange.h"
 #include "host/internal/application_access.h"
@@ -22,6 +24,8 @@ struct BookImport::Impl {
     // Declared after the book: the changes end before it goes.
     std::vector<std::unique_ptr<mutate::Change>> changes;
     int active = 0;
+    // Formula cells the file gave no result: computed once the workbook is open.
+    std::vector<std::tuple<int, int, int>> uncomputed;
 
     explicit Impl(Application& a) : app(a) {}
     SheetData& Sheet(int i) { return *book->sheets.at(size_t(i)); }
@@ -82,6 +86,7 @@ void BookImport::SetFormula(int sheet, int row, int column, const std::string& f
     cell.value = result;
     cell.style = style;
     s.formulaCells.insert({row, column});
+    if (result.IsEmpty()) impl_->uncomputed.emplace_back(sheet, row, column);
 }
 
 void BookImport::SetArrayResult(int sheet, int row, int column, const runtime::Variant& result, uint32_t style) {
@@ -161,6 +166,9 @@ Workbook BookImport::Finish() {
     book->journal.SetSaved(true);
     Access::Books(impl_->app).push_back(book);
     Access::SetActiveWorkbook(impl_->app, book);
+    // A result is derived, not a change: the workbook stays saved.
+    for (auto [sheet, row, column] : impl_->uncomputed)
+        calc::EngineOf(*book->sheets[size_t(sheet)]).ComputeCell(*book->sheets[size_t(sheet)], row, column);
     Workbook result(book);
     impl_.reset();
     return result;

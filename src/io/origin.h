@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/exchange.h"
+#include "io/xml.h"
 #include "io/zip_package.h"
 
 namespace io {
@@ -48,6 +49,8 @@ struct SheetOrigin {
     // Kept parts and elements that point at cells by position (drawings, comments, tables,
     // validation, filters, row heights): rows and columns cannot move under them.
     std::vector<std::string> positional;
+    // Where the root's children lie in the part as read, so a save need not read it again.
+    xml::Layout layout;
     // Cells beyond the host's grid were left out: the sheet's data cannot be written anew.
     bool beyondGrid = false;
     // Formulas shared between cells: the sheet's data holds formulas the host reads.

@@ -90,6 +90,7 @@ struct SheetHandler : xml::Handler {
     std::string type, value, formula, formulaType, formulaRef, formulaSi, inlineText;
     bool inV = false, inF = false, inIs = false, inT = false, hasF = false, hasV = false;
     int skipDepth = 0;  // inside a phonetic run of an inline string
+    size_t openBegin = 0, openLength = 0;  // the start tag of the root's child being read
     struct Shared {
         int row, column;
         std::string text;
@@ -134,6 +135,13 @@ struct Loader {
 };
 
 void SheetHandler::Start(std::string_view name, const xml::Attributes& attrs, int depth) {
+    xml::Layout& layout = origin.layout;
+    if (depth == 1) layout.contentBegin = tagBegin + tagLength;
+    if (depth == 2) {
+        layout.children.push_back({std::string(name), tagBegin, tagBegin + tagLength});
+        openBegin = tagBegin;
+        openLength = tagLength;
+    }
     if (depth == 2 && name == "sheetData") {
         inData = true;
         return;
@@ -181,6 +189,12 @@ void SheetHandler::Start(std::string_view name, const xml::Attributes& attrs, in
 }
 
 void SheetHandler::End(std::string_view name, int depth) {
+    xml::Layout& layout = origin.layout;
+    if (depth == 2) layout.children.back().end = tagLength == 0 ? openBegin + openLength : tagBegin + tagLength;
+    if (depth == 1) {
+        layout.contentEnd = tagLength == 0 ? layout.contentBegin : tagBegin;
+        layout.ok = true;
+    }
     if (inData) {
         if (depth == 2) inData = false;
         else if (name == "v") inV = false;

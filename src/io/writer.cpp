@@ -378,8 +378,8 @@ const std::vector<std::string> kBookOrder = {
 // `doc` with the root's children named in `replace` written anew (an empty text removes
 // them), new ones at their place in `order`; every other byte stays.
 std::string Splice(const std::string& doc, const std::map<std::string, std::string>& replace,
-                   const std::vector<std::string>& order) {
-    xml::Layout layout = xml::ChildSpans(doc);
+                   const std::vector<std::string>& order, const xml::Layout* known = nullptr) {
+    const xml::Layout layout = known && known->ok ? *known : xml::ChildSpans(doc);
     if (!layout.ok) throw FileError(FileErrorKind::Corrupt, "A part of the workbook cannot be read again.");
     std::string out = doc.substr(0, layout.contentBegin);
     std::set<std::string> done;
@@ -644,7 +644,7 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
             replace["conditionalFormatting"] = s.Conditions(sheet, &so);
         if (!(s.ex.Protection(sheet) == so.protection)) replace["sheetProtection"] = s.ProtectionXml(sheet);
         if (replace.empty()) continue;
-        zip.Add(so.part, Splice(o.zip->Read(so.part).value_or(""), replace, kSheetOrder));
+        zip.Add(so.part, Splice(o.zip->Read(so.part).value_or(""), replace, kSheetOrder, &so.layout));
         written.insert(so.part);
         if (!newRels.empty()) {
             const std::string relsPart = RelsPartOf(so.part);
@@ -777,9 +777,11 @@ void SnapshotOrigin(const host::Workbook& book, BookOrigin& o) {
 void Save(const host::Workbook& book, const std::string& path) {
     BookExport ex(book);
     auto* origin = dynamic_cast<BookOrigin*>(ex.Origin());
-    Saver saver(book, origin);
+    // A workbook written whole before has only its path to remember: it is written whole again.
+    BookOrigin* file = origin && origin->zip ? origin : nullptr;
+    Saver saver(book, file);
     WriteToTemporary(path, [&](ZipWriter& zip) {
-        if (origin) EditInPlace(saver, zip);
+        if (file) EditInPlace(saver, zip);
         else WriteNew(saver, zip);
     });
     ex.MarkSaved();

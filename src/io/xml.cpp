@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <exception>
+
 namespace io::xml {
 namespace {
 
@@ -16,24 +18,41 @@ struct Context {
     XML_Parser parser;
     int depth = 0;
     Attributes attrs;
+    std::exception_ptr failure;  // what a handler raised; it may not cross the C parser
 };
+
+template <class F>
+void Guarded(Context& c, F&& f) {
+    if (c.failure) return;
+    try {
+        f();
+    } catch (...) {
+        c.failure = std::current_exception();
+        XML_StopParser(c.parser, XML_FALSE);
+    }
+}
 
 void XMLCALL OnStart(void* data, const char* name, const char** atts) {
     auto& c = *static_cast<Context*>(data);
     c.attrs.clear();
     for (int i = 0; atts[i]; i += 2) c.attrs.emplace_back(Local(atts[i]), std::string_view(atts[i + 1]));
     ++c.depth;
-    c.h.Start(Local(name), c.attrs, c.depth);
+    c.h.tagBegin = size_t(XML_GetCurrentByteIndex(c.parser));
+    c.h.tagLength = size_t(XML_GetCurrentByteCount(c.parser));
+    Guarded(c, [&] { c.h.Start(Local(name), c.attrs, c.depth); });
 }
 
 void XMLCALL OnEnd(void* data, const char* name) {
     auto& c = *static_cast<Context*>(data);
-    c.h.End(Local(name), c.depth);
+    c.h.tagBegin = size_t(XML_GetCurrentByteIndex(c.parser));
+    c.h.tagLength = size_t(XML_GetCurrentByteCount(c.parser));
+    Guarded(c, [&] { c.h.End(Local(name), c.depth); });
     --c.depth;
 }
 
 void XMLCALL OnText(void* data, const char* s, int len) {
-    static_cast<Context*>(data)->h.Text(std::string_view(s, size_t(len)));
+    auto& c = *static_cast<Context*>(data);
+    Guarded(c, [&] { c.h.Text(std::string_view(s, size_t(len))); });
 }
 
 // Workbook parts never need a document type declaration; refusing one keeps entity
@@ -52,7 +71,7 @@ std::string_view Attr(const Attributes& attrs, std::string_view name, std::strin
 
 bool Parse(std::string_view doc, Handler& h, std::string* error) {
     XML_Parser p = XML_ParserCreate("UTF-8");
-    Context c{h, p, 0, {}};
+    Context c{h, p, 0, {}, nullptr};
     XML_SetUserData(p, &c);
     XML_SetElementHandler(p, OnStart, OnEnd);
     XML_SetCharacterDataHandler(p, OnText);
@@ -68,6 +87,7 @@ bool Parse(std::string_view doc, Handler& h, std::string* error) {
     }
     if (!ok && error) *error = XML_ErrorString(XML_GetErrorCode(p));
     XML_ParserFree(p);
+    if (c.failure) std::rethrow_exception(c.failure);
     return ok;
 }
 

@@ -20,6 +20,9 @@ std::string_view Attr(const Attributes& attrs, std::string_view name, std::strin
 
 struct Handler {
     virtual ~Handler() = default;
+    // Where the tag being reported lies in the document: its first byte and its length (0 for
+    // the end of an empty-element tag).
+    size_t tagBegin = 0, tagLength = 0;
     virtual void Start(std::string_view name, const Attributes& attrs, int depth) = 0;
     virtual void End(std::string_view name, int depth) = 0;
     virtual void Text(std::string_view text) { (void)text; }

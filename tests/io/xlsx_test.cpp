@@ -207,6 +207,12 @@ TEST_F(XlsxTest, NewWorkbookRoundTrip) {
     book.Names().Add("Here", "=Sheet1!$A$2", false);
     s.Protect("密码");
     Save(book, dir / "new.xlsx");
+    // Saved again (written whole once more, now that it has a path), after a change.
+    EXPECT_EQ(PathOf(book), dir / "new.xlsx");
+    s.Unprotect("密码");
+    s.Range("A1").SetValue("名");
+    s.Protect("密码");
+    Save(book, PathOf(book));
     host::Workbook again = Open(app, dir / "new.xlsx");
     host::Worksheet t = again.Sheets().Item(1);
     EXPECT_EQ(t.Range("A1").Value(), runtime::Variant("名"));
