@@ -38,6 +38,7 @@ struct SheetOrigin {
     std::map<int, std::string> rowAttributes;   // a row's attributes the host does not model
     std::vector<std::string> otherConditions;   // conditional formats of kinds it does not model
     std::string sheetViewAttributes;            // zoom, grid lines, ...
+    bool tabSelected = false;                   // its tab was selected in the file
     std::map<std::string, std::string> linkRelations;  // external target -> relationship id
     // Cells whose format or text item the host's model cannot tell apart from another's
     // (row << 16 | column -> format index, shared string index or -1).

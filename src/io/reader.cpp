@@ -316,6 +316,7 @@ void SheetHandler::Element(const xml::Node& n) {
         const xml::Node* v = n.Child("sheetView");
         if (!v) return;
         host::exchange::SheetWindow w;
+        origin.tabSelected = True(v->Get("tabSelected"));
         for (const auto& [k, val] : v->attrs)
             if (k != "topLeftCell" && k != "tabSelected")
                 origin.sheetViewAttributes += " " + k + "=\"" + xml::Escaped(val) + "\"";

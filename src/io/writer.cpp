@@ -460,6 +460,24 @@ void WriteToTemporary(const std::string& path, const std::function<void(ZipWrite
     }
 }
 
+// A sheet written whole, for a workbook never opened or a sheet added to one.
+std::string WholeSheet(Saver& s, int sheet, std::vector<std::pair<std::string, std::string>>& links) {
+    std::map<std::string, std::string> parts = {
+        {"dimension", s.Dimension(sheet)}, {"sheetViews", s.Views(sheet, nullptr)}, {"cols", s.Cols(sheet)},
+        {"sheetData", s.SheetData(sheet, nullptr, false)}, {"sheetProtection", s.ProtectionXml(sheet)},
+        {"mergeCells", s.Merges(sheet)}, {"conditionalFormatting", s.Conditions(sheet, nullptr)},
+        {"hyperlinks", s.Links(sheet, nullptr, links)}};
+    return Splice(SheetRoot() + "</worksheet>", parts, kSheetOrder);
+}
+
+std::string LinkRelationships(const std::vector<std::pair<std::string, std::string>>& links) {
+    std::string r = std::string(kDecl) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (const auto& [id, target] : links)
+        r += "<Relationship Id=\"" + id + "\" Type=\"" + kRelTypes + "hyperlink\" Target=\"" + xml::Escaped(target) +
+             "\" TargetMode=\"External\"/>";
+    return r + "</Relationships>";
+}
+
 void WriteNew(Saver& s, ZipWriter& zip) {
     const auto sheets = s.ex.Sheets();
     for (const SheetEntry& e : sheets)
@@ -479,20 +497,8 @@ void WriteNew(Saver& s, ZipWriter& zip) {
         const std::string n = std::to_string(i + 1);
         const int sheet = int(i);
         std::vector<std::pair<std::string, std::string>> links;
-        std::map<std::string, std::string> parts = {
-            {"dimension", s.Dimension(sheet)}, {"sheetViews", s.Views(sheet, nullptr)}, {"cols", s.Cols(sheet)},
-            {"sheetData", s.SheetData(sheet, nullptr, false)}, {"sheetProtection", s.ProtectionXml(sheet)},
-            {"mergeCells", s.Merges(sheet)}, {"conditionalFormatting", s.Conditions(sheet, nullptr)},
-            {"hyperlinks", s.Links(sheet, nullptr, links)}};
-        std::string xml = Splice(SheetRoot() + "</worksheet>", parts, kSheetOrder);
-        zip.Add("xl/worksheets/sheet" + n + ".xml", std::move(xml));
-        if (!links.empty()) {
-            std::string r = std::string(kDecl) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-            for (const auto& [id, target] : links)
-                r += "<Relationship Id=\"" + id + "\" Type=\"" + kRelTypes + "hyperlink\" Target=\"" +
-                     xml::Escaped(target) + "\" TargetMode=\"External\"/>";
-            zip.Add("xl/worksheets/_rels/sheet" + n + ".xml.rels", r + "</Relationships>");
-        }
+        zip.Add("xl/worksheets/sheet" + n + ".xml", WholeSheet(s, sheet, links));
+        if (!links.empty()) zip.Add("xl/worksheets/_rels/sheet" + n + ".xml.rels", LinkRelationships(links));
         types += "<Override PartName=\"/xl/worksheets/sheet" + n +
                  ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
         rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRelTypes + "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
@@ -586,15 +592,42 @@ bool SameConditions(const std::vector<host::FormatConditionData>& a, const std::
     return true;
 }
 
+// The localSheetId of a kept name moved to its sheet's new place; false when its sheet is gone.
+bool RemapLocalName(std::string& element, const std::vector<int>& newIndex) {
+    const std::string key = "localSheetId=\"";
+    const size_t at = element.find(key);
+    if (at == std::string::npos) return true;
+    const size_t v = at + key.size(), e = element.find('"', v);
+    const int old = std::atoi(element.substr(v, e - v).c_str());
+    if (old < 0 || size_t(old) >= newIndex.size() || newIndex[size_t(old)] < 0) return false;
+    element.replace(v, e - v, std::to_string(newIndex[size_t(old)]));
+    return true;
+}
+
 void EditInPlace(Saver& s, ZipWriter& zip) {
     BookOrigin& o = *s.origin;
     const auto sheets = s.ex.Sheets();
-    // The sheets must be the file's, in its order: added, deleted or moved sheets are not
-    // written into an opened file yet.
-    if (sheets.size() != o.sheets.size())
-        Refuse("Sheets were added or deleted; Zestra saves such a workbook only as a new file (save it to a new path after copying its sheets into a new workbook).");
+    // Each sheet of the workbook with the file's sheet it was opened as (none: added since).
+    std::vector<SheetOrigin*> matched(sheets.size(), nullptr);
+    std::vector<int> newIndex(o.sheets.size(), -1);
     for (size_t i = 0; i < sheets.size(); ++i)
-        if (sheets[i].id != o.sheets[i].hostId) Refuse("Sheets were moved; Zestra cannot yet save the new order into the opened file.");
+        for (size_t j = 0; j < o.sheets.size(); ++j)
+            if (o.sheets[j].hostId == sheets[i].id) {
+                matched[i] = &o.sheets[j];
+                newIndex[j] = int(i);
+            }
+    bool structure = sheets.size() != o.sheets.size(), deleted = false, renamed = false;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        structure = structure || matched[i] != &o.sheets[i];
+        renamed = renamed || (matched[i] && matched[i]->name != sheets[i].name);
+        if (!matched[i] && sheets[i].chart) Refuse("The chart sheet " + sheets[i].name + " was added, and Zestra cannot write its chart.");
+    }
+    for (int n : newIndex) deleted = deleted || n < 0;
+    if (renamed && o.hasCharts) Refuse("A sheet was renamed, and charts or pivot tables of the file refer to sheets by name.");
+    if (deleted && o.hasCharts) Refuse("A sheet was deleted, and charts or pivot tables of the file may refer to it.");
+    const int active = s.ex.ActiveSheet();
+    const uint32_t activeId = sheets[size_t(active)].id;
+    const uint32_t wasActiveId = size_t(o.activeSheet) < o.sheets.size() ? o.sheets[size_t(o.activeSheet)].hostId : 0;
 
     const ChangeSet changes = ChangesSince(s.ex.Changes(), o.changesAtOpen);
     bool anyCells = false;
@@ -602,14 +635,12 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         for (auto k : kinds)
             if (k != host::ChangeKind::Protection && k != host::ChangeKind::Merges) anyCells = true;
     anyCells = anyCells || changes.unknown;
-    bool renamed = false;
-    for (size_t i = 0; i < sheets.size(); ++i) renamed = renamed || sheets[i].name != o.sheets[i].name;
-    if (renamed && o.hasCharts) Refuse("A sheet was renamed, and charts or pivot tables of the file refer to sheets by name.");
 
     std::set<std::string> written;
     bool formulasChanged = false;
     for (size_t i = 0; i < sheets.size(); ++i) {
-        SheetOrigin& so = o.sheets[i];
+        if (!matched[i]) continue;
+        SheetOrigin& so = *matched[i];
         const int sheet = int(i);
         if (so.chart) continue;
         using K = host::ChangeKind;
@@ -637,7 +668,10 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
             formulasChanged = formulasChanged || so.hasFormulas || changes.Has(id, K::Cells) || moved;
         }
         if (ColumnState(s.ex, sheet) != so.columns) replace["cols"] = s.Cols(sheet);
-        if (!(s.ex.Window(sheet) == so.window)) replace["sheetViews"] = s.Views(sheet, &so);
+        // A tab that became active is marked selected; one that was marked loses the mark.
+        const bool tabMoved = (id == activeId) != (id == wasActiveId) && (id == activeId || so.tabSelected);
+        if (!(s.ex.Window(sheet) == so.window) || tabMoved)
+            replace["sheetViews"] = s.Views(sheet, &so);
         if (s.ex.Merges(sheet) != so.merges) replace["mergeCells"] = s.Merges(sheet);
         if (!SameLinks(s.ex.Hyperlinks(sheet), so.links)) replace["hyperlinks"] = s.Links(sheet, &so, newRels);
         if (!SameConditions(s.ex.Conditions(sheet), so.conditions))
@@ -659,20 +693,75 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         }
     }
 
-    // The workbook part: sheet names and defined names, when they changed.
+    // Sheets added since the file was opened: parts of their own, written whole.
+    std::vector<std::string> dropped;
+    std::string addedRels, addedTypes;
+    std::set<std::string> partNames(o.zip->Names().begin(), o.zip->Names().end());
+    std::set<std::string> relIds;
+    for (const Relationship& r : ParseRelationships(o.zip->Read(o.workbookRels).value_or(""), o.workbookPart))
+        relIds.insert(r.id);
+    int nextSheetId = 0;
+    for (const SheetOrigin& so : o.sheets) nextSheetId = std::max(nextSheetId, std::atoi(so.sheetId.c_str()));
+    std::vector<std::pair<std::string, std::string>> added(sheets.size());  // rid, sheetId
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (matched[i]) continue;
+        int n = 1;
+        while (partNames.count("xl/worksheets/sheet" + std::to_string(n) + ".xml")) ++n;
+        const std::string part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
+        partNames.insert(part);
+        int k = int(relIds.size()) + 1;
+        while (relIds.count("rId" + std::to_string(k))) ++k;
+        const std::string rid = "rId" + std::to_string(k);
+        relIds.insert(rid);
+        added[i] = {rid, std::to_string(++nextSheetId)};
+        std::vector<std::pair<std::string, std::string>> links;
+        zip.Add(part, WholeSheet(s, int(i), links));
+        if (!links.empty()) zip.Add(RelsPartOf(part), LinkRelationships(links));
+        addedRels += "<Relationship Id=\"" + rid + "\" Type=\"" + kRelTypes + "worksheet\" Target=\"/" + part + "\"/>";
+        addedTypes += "<Override PartName=\"/" + part +
+                      "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    }
+    // Sheets deleted: their parts, relationships and content types go.
+    for (size_t j = 0; j < o.sheets.size(); ++j) {
+        if (newIndex[j] >= 0) continue;
+        written.insert(o.sheets[j].part);
+        written.insert(RelsPartOf(o.sheets[j].part));
+        dropped.push_back(o.sheets[j].rid);
+        dropped.push_back("/" + o.sheets[j].part);
+    }
+
+    // The workbook part: the sheet list, the defined names and the active tab, when they changed.
     std::map<std::string, std::string> bookReplace;
-    if (renamed) {
+    const std::string bookXml = o.zip->Read(o.workbookPart).value_or("");
+    if (renamed || structure) {
         std::string xml = "<sheets>";
         for (size_t i = 0; i < sheets.size(); ++i) {
-            const SheetOrigin& so = o.sheets[i];
-            xml += "<sheet name=\"" + xml::Escaped(sheets[i].name) + "\" sheetId=\"" + so.sheetId + "\"";
-            if (!so.state.empty()) xml += " state=\"" + so.state + "\"";
-            xml += std::string(" r:id=\"") + so.rid + "\" xmlns:r=\"" + kRelNs + "\"/>";
+            const SheetOrigin* so = matched[i];
+            xml += "<sheet name=\"" + xml::Escaped(sheets[i].name) + "\" sheetId=\"" + (so ? so->sheetId : added[i].second) + "\"";
+            if (so && !so->state.empty()) xml += " state=\"" + so->state + "\"";
+            xml += std::string(" r:id=\"") + (so ? so->rid : added[i].first) + "\" xmlns:r=\"" + kRelNs + "\"/>";
         }
         bookReplace["sheets"] = xml + "</sheets>";
     }
+    if (activeId != wasActiveId || structure) {
+        std::string views = "<bookViews><workbookView/></bookViews>";
+        for (const auto& c : xml::ChildSpans(bookXml).children)
+            if (c.name == "bookViews") views = bookXml.substr(c.begin, c.end - c.begin);
+        const size_t view = views.find("<", views.find("<") + 1);
+        const size_t tab = views.find("activeTab=\"");
+        if (tab != std::string::npos && tab < views.find('>', view)) {
+            views.replace(tab + 11, views.find('"', tab + 11) - tab - 11, std::to_string(active));
+        } else {
+            const size_t name = views.find_first_of(" />", view + 1);
+            views.insert(name, " activeTab=\"" + std::to_string(active) + "\"");
+        }
+        // The first tab shown must still exist.
+        const size_t first = views.find("firstSheet=\"");
+        if (first != std::string::npos) views.replace(first + 12, views.find('"', first + 12) - first - 12, "0");
+        bookReplace["bookViews"] = views;
+    }
     const auto names = s.ex.Names();
-    bool namesChanged = names.size() != o.names.size();
+    bool namesChanged = names.size() != o.names.size() || structure;
     for (size_t i = 0; !namesChanged && i < names.size(); ++i)
         namesChanged = names[i].name != o.names[i].name || names[i].refersTo != o.names[i].refersTo ||
                        names[i].visible != o.names[i].visible;
@@ -681,13 +770,12 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         for (const auto& n : names)
             xml += "<definedName name=\"" + xml::Escaped(n.name) + "\"" + (n.visible ? "" : " hidden=\"1\"") + ">" +
                    xml::Escaped(Body(n.refersTo)) + "</definedName>";
-        for (const auto& other : o.otherNames) xml += other;
+        for (std::string other : o.otherNames)
+            if (RemapLocalName(other, newIndex)) xml += other;
         bookReplace["definedNames"] = xml.empty() ? "" : "<definedNames>" + xml + "</definedNames>";
     }
 
     // Shared strings and styles grow; the calculation chain goes once formulas changed.
-    std::vector<std::string> dropped;
-    std::string addedRels, addedTypes;
     if (!s.strings.order.empty()) {
         std::string sst;
         if (o.sstPart.empty()) {
@@ -726,12 +814,13 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
     std::string calcChain;
     for (const std::string& n : o.zip->Names())
         if (n.ends_with("calcChain.xml")) calcChain = n;
-    if (formulasChanged && !calcChain.empty()) {
-        dropped = {calcChain.substr(calcChain.rfind('/') + 1), "/" + calcChain};
+    if ((formulasChanged || structure) && !calcChain.empty()) {
+        dropped.push_back(calcChain.substr(calcChain.rfind('/') + 1));
+        dropped.push_back("/" + calcChain);
         written.insert(calcChain);  // not copied
     }
     if (!bookReplace.empty()) {
-        zip.Add(o.workbookPart, Splice(o.zip->Read(o.workbookPart).value_or(""), bookReplace, kBookOrder));
+        zip.Add(o.workbookPart, Splice(bookXml, bookReplace, kBookOrder));
         written.insert(o.workbookPart);
     }
     if (!addedRels.empty() || !dropped.empty()) {

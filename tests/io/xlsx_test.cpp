@@ -234,6 +234,43 @@ TEST_F(XlsxTest, NewWorkbookRoundTrip) {
     EXPECT_EQ(xml.find("密码"), std::string::npos);
 }
 
+TEST_F(XlsxTest, SheetsAddedDeletedAndMoved) {
+    Parts in = RichBook();
+    // Without charts, whose references Zestra cannot follow.
+    in.erase("xl/chartsheets/sheet1.xml");
+    const std::string chart = "<sheet name=\"Chart1\" sheetId=\"3\" r:id=\"rId3\"/>";
+    in["xl/workbook.xml"].replace(in["xl/workbook.xml"].find(chart), chart.size(), "");
+    host::Workbook book = Open(app, Fixture(in));
+    ASSERT_EQ(book.Sheets().Count(), 2);
+    host::Worksheet added = book.Sheets().Add({.After = book.Sheets().Item(2)});
+    added.Range("A1").SetValue("添加");
+    added.SetName("New");
+    book.Sheets().Item("Other").Move(book.Sheets().Item("数据"));  // now first
+    app.SetDisplayAlerts(false);
+    Save(book, dir / "out.xlsx");
+    const Parts out = ReadZip(dir / "out.xlsx");
+    // The kept sheet part is untouched; the workbook lists the sheets in their new order.
+    EXPECT_EQ(out.at("xl/worksheets/sheet2.xml"), in.at("xl/worksheets/sheet2.xml"));
+    host::Workbook again = Open(app, dir / "out.xlsx");
+    ASSERT_EQ(again.Sheets().Count(), 3);
+    EXPECT_EQ(again.Sheets().Item(1).Name(), "Other");
+    EXPECT_EQ(again.Sheets().Item(2).Name(), "数据");
+    EXPECT_EQ(again.Sheets().Item(3).Range("A1").Value(), runtime::Variant("添加"));
+    EXPECT_EQ(again.ActiveSheet().Name(), "New");
+    // The print area follows its sheet to its new place.
+    EXPECT_NE(out.at("xl/workbook.xml").find("localSheetId=\"1\">数据!$A$1:$C$4"), std::string::npos);
+
+    // Deleting the sheet with comments drops its parts' links; the comments part stays unused.
+    EXPECT_TRUE(again.Sheets().Item("数据").Delete());
+    Save(again, dir / "out2.xlsx");
+    const Parts out2 = ReadZip(dir / "out2.xlsx");
+    EXPECT_FALSE(out2.count("xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(out2.at("xl/workbook.xml").find("Print_Area"), std::string::npos);
+    host::Workbook third = Open(app, dir / "out2.xlsx");
+    EXPECT_EQ(third.Sheets().Count(), 2);
+    EXPECT_EQ(third.Names().Item("Total").RefersTo(), "=#REF!$B$2");
+}
+
 TEST(PasswordHash, KeepsNoPasswordAndChecksIt) {
     const host::PasswordHash h = host::HashPassword("abc", 10);
     EXPECT_EQ(h.algorithm, "SHA-512");
