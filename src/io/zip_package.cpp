@@ -141,6 +141,15 @@ void ZipWriter::Copy(const std::string& name, const ZipReader& from) {
 void ZipWriter::Close() {
     if (zip_close(archive_) != 0) {
         std::string why = zip_strerror(archive_);
+        // Parts copied as stored are checked only now: a damaged one is the source file's fault.
+        const bool damaged = zip_error_code_zip(zip_get_error(archive_)) == ZIP_ER_CRC;
+        if (damaged) {
+            zip_discard(archive_);
+            archive_ = nullptr;
+            throw FileError(FileErrorKind::Corrupt,
+                            "The file the workbook was opened from is damaged (a part fails its check), so it "
+                            "cannot be copied. The workbook was not saved.");
+        }
         zip_discard(archive_);
         archive_ = nullptr;
         throw FileError(FileErrorKind::WriteFailed, "Cannot write " + path_ + ": " + why + ".");

@@ -14,12 +14,14 @@ namespace io::testing {
 
 using Parts = std::map<std::string, std::string>;
 
-inline void WriteZip(const std::string& path, const Parts& parts) {
+// Parts stored without compression show their text in the file's bytes.
+inline void WriteZip(const std::string& path, const Parts& parts, bool stored = false) {
     int error = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     for (const auto& [name, text] : parts) {
         zip_source_t* s = zip_source_buffer(z, text.data(), text.size(), 0);
-        zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t at = zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        if (stored) zip_set_file_compression(z, zip_uint64_t(at), ZIP_CM_STORE, 0);
     }
     zip_close(z);
 }

@@ -311,6 +311,28 @@ TEST_F(XlsxTest, FilesThatAreNoWorkbook) {
     EXPECT_EQ(app.Workbooks().Count(), 0);
 }
 
+TEST_F(XlsxTest, DamagedKeptPartRefusesTheSave) {
+    // A part Zestra never reads (the comments) is checked only when it is copied.
+    const std::string path = dir / "in.xlsx";
+    WriteZip(path, RichBook(), true);
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes.replace(bytes.find("<t>note</t>"), 11, "<t>NOTE</t>");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    host::Workbook book = Open(app, path);
+    try {
+        Save(book, dir / "out.xlsx");
+        FAIL() << "saved";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.kind, FileErrorKind::Corrupt) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);  // no temporary left
+}
+
 TEST_F(XlsxTest, EntryNamesWithBackslashes) {
     Parts parts = RichBook(), renamed;
     for (auto& [name, text] : parts) {
