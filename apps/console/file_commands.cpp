@@ -23,8 +23,9 @@ void Session::SaveFile(const std::vector<Token>& a) {
     try {
         // Writing back over a file someone else changed would lose their work.
         if (a.size() == 1 && io::ChangedOnDisk(book))
-            throw io::FileError(io::FileErrorKind::Refused,
-                                path + " has changed on disk since it was opened. The workbook was not saved.");
+            throw io::FileError(
+                io::FileErrorKind::Refused,
+                path + " has changed on disk since it was opened. The workbook was not saved.");
         io::Save(book, path);
         out_ << "saved " << path << '\n';
     } catch (const io::FileError& e) {

@@ -63,7 +63,7 @@ struct NameEntry {
 // Nothing is visible to the person until Finish; a builder dropped unfinished closes its
 // workbook again.
 class BookImport {
-public:
+  public:
     BookImport(Application& app, const std::string& name);
     ~BookImport();
     BookImport(const BookImport&) = delete;
@@ -102,7 +102,7 @@ public:
     // Opens the workbook among the application's workbooks, active and saved.
     Workbook Finish();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -126,14 +126,15 @@ struct CellEntry {
 
 // Reads a workbook for a writer.
 class BookExport {
-public:
+  public:
     explicit BookExport(const Workbook& book);
 
     std::vector<SheetEntry> Sheets() const;
     int ActiveSheet() const;
     const Style& StyleOf(uint32_t id) const;
     // f(row, cells of the row in column order), for the rows that hold cells.
-    void ForEachRow(int sheet, const std::function<void(int, const std::vector<CellEntry>&)>& f) const;
+    void ForEachRow(int sheet,
+                    const std::function<void(int, const std::vector<CellEntry>&)>& f) const;
     std::optional<Rect> UsedBounds(int sheet) const;
     const LineMap<uint32_t>& RowStyles(int sheet) const;
     const LineMap<uint32_t>& ColumnStyles(int sheet) const;
@@ -154,7 +155,7 @@ public:
     // Marks the workbook saved, as a successful save does.
     void MarkSaved() const;
 
-private:
+  private:
     std::shared_ptr<WorkbookData> book_;
 };
 

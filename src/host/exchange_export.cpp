@@ -1,7 +1,7 @@
 // What a workbook writer sees of a workbook (exchange.h).
 
-#include "host/exchange.h"
 #include "host/calc/formula.h"
+#include "host/exchange.h"
 #include "host/model.h"
 #include "host/mutation.h"
 
@@ -15,7 +15,8 @@ BookExport::BookExport(const Workbook& book) : book_(book.Data()) {}
 
 std::vector<SheetEntry> BookExport::Sheets() const {
     std::vector<SheetEntry> out;
-    for (const auto& s : book_->sheets) out.push_back({s->name, s->kind == SheetKind::Chart, s->id});
+    for (const auto& s : book_->sheets)
+        out.push_back({s->name, s->kind == SheetKind::Chart, s->id});
     return out;
 }
 
@@ -28,7 +29,8 @@ int BookExport::ActiveSheet() const {
 
 const Style& BookExport::StyleOf(uint32_t id) const { return book_->styles.Get(id); }
 
-void BookExport::ForEachRow(int sheet, const std::function<void(int, const std::vector<CellEntry>&)>& f) const {
+void BookExport::ForEachRow(
+    int sheet, const std::function<void(int, const std::vector<CellEntry>&)>& f) const {
     const CellStore& cells = book_->sheets.at(size_t(sheet))->cells;
     std::vector<CellEntry> row;
     for (int r = 1; r <= cells.LastRow(); ++r) {
@@ -36,26 +38,35 @@ void BookExport::ForEachRow(int sheet, const std::function<void(int, const std::
         if (!entries || entries->empty()) continue;
         row.clear();
         for (const auto& [column, cell] : *entries)
-            row.push_back({int(column), &cell.value, cell.formula ? &cell.formula->text : &kNoFormula,
-                           cell.formula && cell.formula->arrayBlock ? &*cell.formula->arrayBlock : nullptr,
-                           cell.style});
+            row.push_back(
+                {int(column), &cell.value, cell.formula ? &cell.formula->text : &kNoFormula,
+                 cell.formula && cell.formula->arrayBlock ? &*cell.formula->arrayBlock : nullptr,
+                 cell.style});
         f(r, row);
     }
 }
 
-std::optional<Rect> BookExport::UsedBounds(int sheet) const { return book_->sheets.at(size_t(sheet))->cells.Bounds(); }
-const LineMap<uint32_t>& BookExport::RowStyles(int sheet) const { return book_->sheets.at(size_t(sheet))->rowStyles; }
+std::optional<Rect> BookExport::UsedBounds(int sheet) const {
+    return book_->sheets.at(size_t(sheet))->cells.Bounds();
+}
+const LineMap<uint32_t>& BookExport::RowStyles(int sheet) const {
+    return book_->sheets.at(size_t(sheet))->rowStyles;
+}
 const LineMap<uint32_t>& BookExport::ColumnStyles(int sheet) const {
     return book_->sheets.at(size_t(sheet))->columnStyles;
 }
 const LineMap<double>& BookExport::ColumnWidths(int sheet) const {
     return book_->sheets.at(size_t(sheet))->columnWidths;
 }
-const LineMap<bool>& BookExport::HiddenRows(int sheet) const { return book_->sheets.at(size_t(sheet))->hiddenRows; }
+const LineMap<bool>& BookExport::HiddenRows(int sheet) const {
+    return book_->sheets.at(size_t(sheet))->hiddenRows;
+}
 const LineMap<bool>& BookExport::HiddenColumns(int sheet) const {
     return book_->sheets.at(size_t(sheet))->hiddenColumns;
 }
-const std::vector<Rect>& BookExport::Merges(int sheet) const { return book_->sheets.at(size_t(sheet))->merges; }
+const std::vector<Rect>& BookExport::Merges(int sheet) const {
+    return book_->sheets.at(size_t(sheet))->merges;
+}
 const std::vector<HyperlinkData>& BookExport::Hyperlinks(int sheet) const {
     return book_->sheets.at(size_t(sheet))->hyperlinks;
 }
@@ -70,8 +81,8 @@ SheetProtection BookExport::Protection(int sheet) const {
 
 SheetWindow BookExport::Window(int sheet) const {
     const SheetView& v = book_->sheets.at(size_t(sheet))->view;
-    return {v.selection, v.activeRow, v.activeColumn, v.scrollRow, v.scrollColumn, v.freezePanes, v.freezeRow,
-            v.freezeColumn};
+    return {v.selection,    v.activeRow,   v.activeColumn, v.scrollRow,
+            v.scrollColumn, v.freezePanes, v.freezeRow,    v.freezeColumn};
 }
 
 std::vector<NameEntry> BookExport::Names() const {
@@ -84,7 +95,9 @@ std::vector<NameEntry> BookExport::Names() const {
 
 const Journal& BookExport::Changes() const { return book_->journal; }
 FileOrigin* BookExport::Origin() const { return book_->origin.get(); }
-void BookExport::SetOrigin(std::shared_ptr<FileOrigin> origin) const { book_->origin = std::move(origin); }
+void BookExport::SetOrigin(std::shared_ptr<FileOrigin> origin) const {
+    book_->origin = std::move(origin);
+}
 void BookExport::MarkSaved() const { book_->journal.SetSaved(true); }
 
 }  // namespace host::exchange

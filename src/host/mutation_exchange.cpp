@@ -55,20 +55,25 @@ int BookImport::AddSheet(const std::string& name, bool chart) {
     sheet->name = name;
     sheet->kind = chart ? SheetKind::Chart : SheetKind::Worksheet;
     impl_->book->sheets.push_back(sheet);
-    if (chart) ++impl_->book->lastChartNumber;
-    else ++impl_->book->lastSheetNumber;
-    impl_->changes.push_back(std::make_unique<mutate::Change>(*sheet, ChangeKind::Cells, Rect::WholeSheet()));
+    if (chart)
+        ++impl_->book->lastChartNumber;
+    else
+        ++impl_->book->lastSheetNumber;
+    impl_->changes.push_back(
+        std::make_unique<mutate::Change>(*sheet, ChangeKind::Cells, Rect::WholeSheet()));
     return int(impl_->book->sheets.size()) - 1;
 }
 
-void BookImport::SetValue(int sheet, int row, int column, const runtime::Variant& value, uint32_t style) {
+void BookImport::SetValue(int sheet, int row, int column, const runtime::Variant& value,
+                          uint32_t style) {
     Cell& cell = impl_->ChangeOf(sheet).Touch(row, column);
     cell.value = value;
     cell.style = style;
 }
 
 void BookImport::SetFormula(int sheet, int row, int column, const std::string& formula,
-                            const runtime::Variant& result, uint32_t style, const std::optional<Rect>& block) {
+                            const runtime::Variant& result, uint32_t style,
+                            const std::optional<Rect>& block) {
     SheetData& s = impl_->Sheet(sheet);
     auto f = MakeFormula(formula, block);
     if (block) {
@@ -89,14 +94,17 @@ void BookImport::SetFormula(int sheet, int row, int column, const std::string& f
     if (result.IsEmpty()) impl_->uncomputed.emplace_back(sheet, row, column);
 }
 
-void BookImport::SetArrayResult(int sheet, int row, int column, const runtime::Variant& result, uint32_t style) {
+void BookImport::SetArrayResult(int sheet, int row, int column, const runtime::Variant& result,
+                                uint32_t style) {
     Cell* cell = impl_->ChangeOf(sheet).Find(row, column);
     if (!cell || !cell->formula) return SetValue(sheet, row, column, result, style);
     cell->value = result;
     cell->style = style;
 }
 
-void BookImport::SetRowStyle(int sheet, int row, uint32_t style) { impl_->Sheet(sheet).rowStyles.Set(row, style); }
+void BookImport::SetRowStyle(int sheet, int row, uint32_t style) {
+    impl_->Sheet(sheet).rowStyles.Set(row, style);
+}
 void BookImport::SetColumnStyle(int sheet, int column, uint32_t style) {
     impl_->Sheet(sheet).columnStyles.Set(column, style);
 }
@@ -104,7 +112,9 @@ void BookImport::SetColumnWidth(int sheet, int column, double width) {
     impl_->Sheet(sheet).columnWidths.Set(column, width);
 }
 void BookImport::HideRow(int sheet, int row) { impl_->Sheet(sheet).hiddenRows.Set(row, true); }
-void BookImport::HideColumn(int sheet, int column) { impl_->Sheet(sheet).hiddenColumns.Set(column, true); }
+void BookImport::HideColumn(int sheet, int column) {
+    impl_->Sheet(sheet).hiddenColumns.Set(column, true);
+}
 
 void BookImport::Merge(int sheet, const Rect& area) {
     SheetData& s = impl_->Sheet(sheet);
@@ -129,7 +139,8 @@ void BookImport::AddCondition(int sheet, const FormatConditionData& condition) {
 }
 
 void BookImport::SetProtection(int sheet, const SheetProtection& p) {
-    impl_->Sheet(sheet).protection = Protection{p.contents, p.drawingObjects, p.scenarios, p.password};
+    impl_->Sheet(sheet).protection =
+        Protection{p.contents, p.drawingObjects, p.scenarios, p.password};
 }
 
 void BookImport::SetWindow(int sheet, const SheetWindow& w) {
@@ -154,21 +165,27 @@ bool BookImport::AddName(const NameEntry& name) {
 }
 
 void BookImport::SetActiveSheet(int sheet) { impl_->active = sheet; }
-void BookImport::SetOrigin(std::shared_ptr<FileOrigin> origin) { impl_->book->origin = std::move(origin); }
+void BookImport::SetOrigin(std::shared_ptr<FileOrigin> origin) {
+    impl_->book->origin = std::move(origin);
+}
 
 Workbook BookImport::Finish() {
     auto& book = impl_->book;
-    if (book->sheets.empty()) runtime::Raise(runtime::err::Application, "A workbook must contain at least one visible worksheet.");
+    if (book->sheets.empty())
+        runtime::Raise(runtime::err::Application,
+                       "A workbook must contain at least one visible worksheet.");
     for (auto& c : impl_->changes) c->Done(false);
     impl_->changes.clear();
-    const int active = impl_->active >= 0 && size_t(impl_->active) < book->sheets.size() ? impl_->active : 0;
+    const int active =
+        impl_->active >= 0 && size_t(impl_->active) < book->sheets.size() ? impl_->active : 0;
     book->active = book->sheets[size_t(active)];
     book->journal.SetSaved(true);
     Access::Books(impl_->app).push_back(book);
     Access::SetActiveWorkbook(impl_->app, book);
     // A result is derived, not a change: the workbook stays saved.
     for (auto [sheet, row, column] : impl_->uncomputed)
-        calc::EngineOf(*book->sheets[size_t(sheet)]).ComputeCell(*book->sheets[size_t(sheet)], row, column);
+        calc::EngineOf(*book->sheets[size_t(sheet)])
+            .ComputeCell(*book->sheets[size_t(sheet)], row, column);
     Workbook result(book);
     impl_.reset();
     return result;

@@ -13,7 +13,7 @@ struct PasswordHash {
     std::string salt;       // base64, as in the file
     std::string hash;       // base64
     uint32_t spinCount = 0;
-    std::string legacy;     // four hex digits; empty when none
+    std::string legacy;  // four hex digits; empty when none
 
     bool Empty() const noexcept { return algorithm.empty() && legacy.empty(); }
     friend bool operator==(const PasswordHash&, const PasswordHash&) = default;

@@ -18,10 +18,10 @@ namespace io {
 
 struct SheetOrigin {
     uint32_t hostId = 0;
-    std::string part;      // "xl/worksheets/sheet1.xml"
-    std::string rid;       // its relationship in the workbook's relationships
-    std::string sheetId;   // its sheetId in workbook.xml
-    std::string state;     // "hidden", "veryHidden" or empty
+    std::string part;     // "xl/worksheets/sheet1.xml"
+    std::string rid;      // its relationship in the workbook's relationships
+    std::string sheetId;  // its sheetId in workbook.xml
+    std::string state;    // "hidden", "veryHidden" or empty
     std::string name;
     bool chart = false;
 
@@ -35,10 +35,10 @@ struct SheetOrigin {
     std::vector<std::tuple<int, double, bool, uint32_t>> columns;  // column, width, hidden, style
 
     // Kept as written, re-emitted when the element holding them is regenerated.
-    std::map<int, std::string> rowAttributes;   // a row's attributes the host does not model
-    std::vector<std::string> otherConditions;   // conditional formats of kinds it does not model
-    std::string sheetViewAttributes;            // zoom, grid lines, ...
-    bool tabSelected = false;                   // its tab was selected in the file
+    std::map<int, std::string> rowAttributes;  // a row's attributes the host does not model
+    std::vector<std::string> otherConditions;  // conditional formats of kinds it does not model
+    std::string sheetViewAttributes;           // zoom, grid lines, ...
+    bool tabSelected = false;                  // its tab was selected in the file
     std::map<std::string, std::string> linkRelations;  // external target -> relationship id
     // Cells whose format or text item the host's model cannot tell apart from another's
     // (row << 16 | column -> format index, shared string index or -1).
@@ -59,7 +59,7 @@ struct SheetOrigin {
 };
 
 struct BookOrigin : host::exchange::FileOrigin {
-    std::string path;  // the file opened
+    std::string path;      // the file opened
     int64_t modified = 0;  // its modification time and size then, to tell a later change on disk
     uint64_t size = 0;
     std::string bytes;
@@ -67,10 +67,10 @@ struct BookOrigin : host::exchange::FileOrigin {
 
     std::string workbookPart, workbookRels, sstPart, stylesPart, themePart;
     bool date1904 = false;
-    std::vector<std::string> sst;                       // each item's text
+    std::vector<std::string> sst;                        // each item's text
     std::unordered_map<std::string, uint32_t> sstIndex;  // text -> first plain item
     std::vector<SheetOrigin> sheets;
-    std::vector<std::string> otherNames;  // definedName elements the host does not model
+    std::vector<std::string> otherNames;           // definedName elements the host does not model
     std::vector<host::exchange::NameEntry> names;  // the host's names once open
     int activeSheet = 0;
     uint64_t changesAtOpen = 0;

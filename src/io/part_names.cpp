@@ -51,7 +51,8 @@ std::vector<Relationship> ParseRelationships(const std::string& xml, const std::
         std::string type(r->Get("Type"));
         rel.type = type.substr(type.rfind('/') + 1);
         rel.external = r->Get("TargetMode") == "External";
-        rel.target = rel.external ? std::string(r->Get("Target")) : ResolveTarget(source, std::string(r->Get("Target")));
+        rel.target = rel.external ? std::string(r->Get("Target"))
+                                  : ResolveTarget(source, std::string(r->Get("Target")));
         out.push_back(std::move(rel));
     }
     return out;
@@ -59,7 +60,8 @@ std::vector<Relationship> ParseRelationships(const std::string& xml, const std::
 
 std::string CellName(int row, int column) {
     std::string letters;
-    for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), char('A' + (c - 1) % 26));
     return letters + std::to_string(row);
 }
 
@@ -73,12 +75,14 @@ bool ParseCell(std::string_view t, int& row, int& column) {
     if (i < t.size() && t[i] == '$') ++i;
     long c = 0, r = 0;
     const size_t letters = i;
-    while (i < t.size() && ((t[i] >= 'A' && t[i] <= 'Z') || (t[i] >= 'a' && t[i] <= 'z')) && i - letters < 4)
+    while (i < t.size() && ((t[i] >= 'A' && t[i] <= 'Z') || (t[i] >= 'a' && t[i] <= 'z')) &&
+           i - letters < 4)
         c = c * 26 + ((t[i++] | 0x20) - 'a' + 1);
     if (i == letters) return false;
     if (i < t.size() && t[i] == '$') ++i;
     const size_t digits = i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - digits < 8) r = r * 10 + (t[i++] - '0');
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - digits < 8)
+        r = r * 10 + (t[i++] - '0');
     if (i == digits || i != t.size() || r < 1 || c < 1) return false;
     row = int(r);
     column = int(c);
@@ -93,7 +97,8 @@ bool ParseArea(std::string_view t, int& r1, int& c1, int& r2, int& c2) {
         c2 = c1;
         return true;
     }
-    if (!ParseCell(t.substr(0, colon), r1, c1) || !ParseCell(t.substr(colon + 1), r2, c2)) return false;
+    if (!ParseCell(t.substr(0, colon), r1, c1) || !ParseCell(t.substr(colon + 1), r2, c2))
+        return false;
     if (r1 > r2) std::swap(r1, r2);
     if (c1 > c2) std::swap(c1, c2);
     return true;

@@ -66,7 +66,9 @@ std::vector<host::Rect> ParseSqref(std::string_view sqref) {
         size_t next = sqref.find(' ', at);
         if (next == std::string_view::npos) next = sqref.size();
         host::Rect r;
-        if (next > at && ParseArea(sqref.substr(at, next - at), r.row1, r.column1, r.row2, r.column2) && r.IsOnGrid())
+        if (next > at &&
+            ParseArea(sqref.substr(at, next - at), r.row1, r.column1, r.row2, r.column2) &&
+            r.IsOnGrid())
             out.push_back(r);
         at = next + 1;
     }
@@ -89,7 +91,7 @@ struct SheetHandler : xml::Handler {
     int row = 0, column = 0, cellXf = 0, rowXf = -1;
     std::string type, value, formula, formulaType, formulaRef, formulaSi, inlineText;
     bool inV = false, inF = false, inIs = false, inT = false, hasF = false, hasV = false;
-    int skipDepth = 0;  // inside a phonetic run of an inline string
+    int skipDepth = 0;                     // inside a phonetic run of an inline string
     size_t openBegin = 0, openLength = 0;  // the start tag of the root's child being read
     struct Shared {
         int row, column;
@@ -101,10 +103,14 @@ struct SheetHandler : xml::Handler {
     void Start(std::string_view name, const xml::Attributes& attrs, int depth) override;
     void End(std::string_view name, int depth) override;
     void Text(std::string_view t) override {
-        if (inV) value += t;
-        else if (inF) formula += t;
-        else if (inT && skipDepth == 0) inlineText += t;
-        else if (!stack.empty()) stack.back()->text += t;
+        if (inV)
+            value += t;
+        else if (inF)
+            formula += t;
+        else if (inT && skipDepth == 0)
+            inlineText += t;
+        else if (!stack.empty())
+            stack.back()->text += t;
     }
     void StartRow(const xml::Attributes& attrs);
     void EndCell();
@@ -127,7 +133,9 @@ struct Loader {
         auto p = origin->zip->Read(name);
         return p ? std::move(*p) : std::string();
     }
-    uint32_t StyleOfXf(int xf) const { return xf >= 0 && size_t(xf) < xfStyle.size() ? xfStyle[size_t(xf)] : 0; }
+    uint32_t StyleOfXf(int xf) const {
+        return xf >= 0 && size_t(xf) < xfStyle.size() ? xfStyle[size_t(xf)] : 0;
+    }
     void Load();
     void LoadStrings();
     void LoadStyles();
@@ -152,7 +160,8 @@ void SheetHandler::Start(std::string_view name, const xml::Attributes& attrs, in
         } else if (name == "c") {
             int r = row, c = column + 1;
             std::string_view ref = xml::Attr(attrs, "r");
-            if (!ref.empty() && !ParseCell(ref, r, c)) Corrupt("a cell reference " + std::string(ref));
+            if (!ref.empty() && !ParseCell(ref, r, c))
+                Corrupt("a cell reference " + std::string(ref));
             row = r;
             column = c;
             const std::string_view s = xml::Attr(attrs, "s");
@@ -183,26 +192,36 @@ void SheetHandler::Start(std::string_view name, const xml::Attributes& attrs, in
     n->name = std::string(name);
     for (const auto& [k, v] : attrs) n->attrs.emplace_back(std::string(k), std::string(v));
     xml::Node* raw = n.get();
-    if (depth == 2) element = std::move(n);
-    else stack.back()->children.push_back(std::move(n));
+    if (depth == 2)
+        element = std::move(n);
+    else
+        stack.back()->children.push_back(std::move(n));
     stack.push_back(raw);
 }
 
 void SheetHandler::End(std::string_view name, int depth) {
     xml::Layout& layout = origin.layout;
-    if (depth == 2) layout.children.back().end = tagLength == 0 ? openBegin + openLength : tagBegin + tagLength;
+    if (depth == 2)
+        layout.children.back().end = tagLength == 0 ? openBegin + openLength : tagBegin + tagLength;
     if (depth == 1) {
         layout.contentEnd = tagLength == 0 ? layout.contentBegin : tagBegin;
         layout.ok = true;
     }
     if (inData) {
-        if (depth == 2) inData = false;
-        else if (name == "v") inV = false;
-        else if (name == "f") inF = false;
-        else if (name == "t") inT = false;
-        else if (name == "rPh") --skipDepth;
-        else if (name == "is") inIs = false;
-        else if (name == "c") EndCell();
+        if (depth == 2)
+            inData = false;
+        else if (name == "v")
+            inV = false;
+        else if (name == "f")
+            inF = false;
+        else if (name == "t")
+            inT = false;
+        else if (name == "rPh")
+            --skipDepth;
+        else if (name == "is")
+            inIs = false;
+        else if (name == "c")
+            EndCell();
         return;
     }
     if (depth < 2) return;
@@ -259,24 +278,30 @@ void SheetHandler::EndCell() {
         v = hasV && ToNumber(value) != 0;
     } else if (type == "e") {
         runtime::ErrorValue e;
-        v = hasV && runtime::ParseErrorText(value, e) ? runtime::Variant(e) : runtime::Variant(runtime::ErrorValue::NA);
+        v = hasV && runtime::ParseErrorText(value, e) ? runtime::Variant(e)
+                                                      : runtime::Variant(runtime::ErrorValue::NA);
     } else if (hasV) {
         double d = ToNumber(value);
-        if (loader.origin->date1904 && size_t(cellXf) < loader.xfIsDate.size() && loader.xfIsDate[size_t(cellXf)])
+        if (loader.origin->date1904 && size_t(cellXf) < loader.xfIsDate.size() &&
+            loader.xfIsDate[size_t(cellXf)])
             d += 1462;
         v = d;
     }
     const uint32_t style = loader.StyleOfXf(cellXf);
     // A format the model cannot tell from an earlier one, or a rich text item, is kept by cell.
     const bool xfKept = size_t(cellXf) < loader.xfShared.size() && loader.xfShared[size_t(cellXf)];
-    const bool sstKept = sstIndex >= 0 && (loader.sstRich[size_t(sstIndex)] ||
-                                           loader.origin->sstIndex[loader.origin->sst[size_t(sstIndex)]] != uint32_t(sstIndex));
+    const bool sstKept =
+        sstIndex >= 0 &&
+        (loader.sstRich[size_t(sstIndex)] ||
+         loader.origin->sstIndex[loader.origin->sst[size_t(sstIndex)]] != uint32_t(sstIndex));
     if (xfKept || sstKept)
-        origin.cells[uint64_t(row) << 16 | uint64_t(column)] = {xfKept ? cellXf : -1, sstKept ? sstIndex : -1, style};
+        origin.cells[uint64_t(row) << 16 | uint64_t(column)] = {xfKept ? cellXf : -1,
+                                                                sstKept ? sstIndex : -1, style};
 
     if (hasF && formulaType == "array" && !formula.empty()) {
         host::Rect block;
-        if (!ParseArea(formulaRef, block.row1, block.column1, block.row2, block.column2) || !block.IsOnGrid())
+        if (!ParseArea(formulaRef, block.row1, block.column1, block.row2, block.column2) ||
+            !block.IsOnGrid())
             block = host::Rect::Cell(row, column);
         origin.hasFormulas = true;
         loader.import.SetFormula(sheet, row, column, "=" + formula, v, style, block);
@@ -287,7 +312,8 @@ void SheetHandler::EndCell() {
         if (!formula.empty()) {
             shared[formulaSi] = {row, column, "=" + formula};
         } else if (it != shared.end()) {
-            formula = host::calc::MoveRelative(it->second.text, row - it->second.row, column - it->second.column);
+            formula = host::calc::MoveRelative(it->second.text, row - it->second.row,
+                                               column - it->second.column);
             formula.erase(0, 1);
         }
     }
@@ -304,11 +330,14 @@ void SheetHandler::Element(const xml::Node& n) {
     BookImport& im = loader.import;
     if (n.name == "cols") {
         for (const xml::Node* c : n.Children("col")) {
-            const int min = int(ToNumber(c->Get("min"))), max = std::min(int(ToNumber(c->Get("max"))), host::kMaxColumns);
+            const int min = int(ToNumber(c->Get("min"))),
+                      max = std::min(int(ToNumber(c->Get("max"))), host::kMaxColumns);
             for (int col = std::max(min, 1); col <= max; ++col) {
-                if (c->Has("width") && True(c->Get("customWidth", "1"))) im.SetColumnWidth(sheet, col, ToNumber(c->Get("width")));
+                if (c->Has("width") && True(c->Get("customWidth", "1")))
+                    im.SetColumnWidth(sheet, col, ToNumber(c->Get("width")));
                 if (True(c->Get("hidden"))) im.HideColumn(sheet, col);
-                if (c->Has("style")) im.SetColumnStyle(sheet, col, loader.StyleOfXf(int(ToNumber(c->Get("style")))));
+                if (c->Has("style"))
+                    im.SetColumnStyle(sheet, col, loader.StyleOfXf(int(ToNumber(c->Get("style")))));
             }
             if (c->Has("outlineLevel")) origin.positional.push_back("column outlines");
         }
@@ -365,8 +394,10 @@ void SheetHandler::Element(const xml::Node& n) {
             link.screenTip = std::string(h->Get("tooltip"));
             link.textToDisplay = std::string(h->Get("display"));
             if (h->Has("id")) {
-                auto it = loader.origin->sheets[size_t(sheet)].linkRelations.find("#" + std::string(h->Get("id")));
-                if (it != loader.origin->sheets[size_t(sheet)].linkRelations.end()) link.address = it->second;
+                auto it = loader.origin->sheets[size_t(sheet)].linkRelations.find(
+                    "#" + std::string(h->Get("id")));
+                if (it != loader.origin->sheets[size_t(sheet)].linkRelations.end())
+                    link.address = it->second;
             }
             im.AddHyperlink(sheet, link);
         }
@@ -390,8 +421,15 @@ void SheetHandler::Element(const xml::Node& n) {
             origin.otherConditions.push_back(write(n));
             return;
         }
-        static const char* kOps[] = {"", "between", "notBetween", "equal", "notEqual", "greaterThan",
-                                     "lessThan", "greaterThanOrEqual", "lessThanOrEqual"};
+        static const char* kOps[] = {"",
+                                     "between",
+                                     "notBetween",
+                                     "equal",
+                                     "notEqual",
+                                     "greaterThan",
+                                     "lessThan",
+                                     "greaterThanOrEqual",
+                                     "lessThanOrEqual"};
         for (const xml::Node* r : n.Children("cfRule")) {
             host::FormatConditionData c;
             c.areas = areas;
@@ -416,10 +454,11 @@ void SheetHandler::Element(const xml::Node& n) {
             im.AddCondition(sheet, c);
         }
     } else if (n.name == "drawing" || n.name == "legacyDrawing" || n.name == "tableParts" ||
-               n.name == "dataValidations" || n.name == "autoFilter" || n.name == "legacyDrawingHF" ||
-               n.name == "oleObjects" || n.name == "controls" || n.name == "picture" || n.name == "sortState" ||
-               n.name == "protectedRanges" || n.name == "rowBreaks" || n.name == "colBreaks" ||
-               n.name == "ignoredErrors" || n.name == "scenarios") {
+               n.name == "dataValidations" || n.name == "autoFilter" ||
+               n.name == "legacyDrawingHF" || n.name == "oleObjects" || n.name == "controls" ||
+               n.name == "picture" || n.name == "sortState" || n.name == "protectedRanges" ||
+               n.name == "rowBreaks" || n.name == "colBreaks" || n.name == "ignoredErrors" ||
+               n.name == "scenarios") {
         origin.positional.push_back(n.name);
     }
 }
@@ -437,7 +476,8 @@ void Loader::LoadStrings() {
         origin->sst.push_back(std::move(text));
     }
     // Rich items are found by text only when there is no plain one.
-    for (size_t i = 0; i < origin->sst.size(); ++i) origin->sstIndex.try_emplace(origin->sst[i], uint32_t(i));
+    for (size_t i = 0; i < origin->sst.size(); ++i)
+        origin->sstIndex.try_emplace(origin->sst[i], uint32_t(i));
 }
 
 void Loader::LoadStyles() {
@@ -472,12 +512,14 @@ void Loader::Load() {
     const std::string rootRels = Part("_rels/.rels");
     for (const Relationship& r : ParseRelationships(rootRels, ""))
         if (r.type == "officeDocument" && !r.external) origin->workbookPart = r.target;
-    if (origin->workbookPart.empty() && origin->zip->Has("xl/workbook.xml")) origin->workbookPart = "xl/workbook.xml";
+    if (origin->workbookPart.empty() && origin->zip->Has("xl/workbook.xml"))
+        origin->workbookPart = "xl/workbook.xml";
     if (origin->workbookPart.empty() || !origin->zip->Has(origin->workbookPart))
         throw FileError(FileErrorKind::NotWorkbook, "The file is not a .xlsx workbook.");
     origin->workbookRels = RelsPartOf(origin->workbookPart);
     std::map<std::string, Relationship> rels;
-    for (const Relationship& r : ParseRelationships(Part(origin->workbookRels), origin->workbookPart)) {
+    for (const Relationship& r :
+         ParseRelationships(Part(origin->workbookRels), origin->workbookPart)) {
         if (r.type == "sharedStrings") origin->sstPart = r.target;
         if (r.type == "styles") origin->stylesPart = r.target;
         if (r.type == "theme") origin->themePart = r.target;
@@ -489,7 +531,8 @@ void Loader::Load() {
 
     auto book = xml::ParseTree(Part(origin->workbookPart));
     if (!book) Corrupt("the workbook part");
-    if (const xml::Node* pr = book->Child("workbookPr")) origin->date1904 = True(pr->Get("date1904"));
+    if (const xml::Node* pr = book->Child("workbookPr"))
+        origin->date1904 = True(pr->Get("date1904"));
     LoadStrings();
     LoadStyles();
 
@@ -505,7 +548,8 @@ void Loader::Load() {
         if (rel == rels.end()) Corrupt("the sheet " + so.name + " has no part");
         so.part = rel->second.target;
         so.chart = rel->second.type == "chartsheet";
-        if (rel->second.type != "worksheet" && !so.chart) continue;  // dialog and macro sheets stay as parts
+        if (rel->second.type != "worksheet" && !so.chart)
+            continue;  // dialog and macro sheets stay as parts
         origin->sheets.push_back(std::move(so));
     }
     if (origin->sheets.empty()) Corrupt("the workbook has no sheets");
@@ -543,10 +587,13 @@ host::Workbook OpenBytes(host::Application& app, std::string bytes, const std::s
         static const char kInfo[] = "E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o";
         if (bytes.find(std::string(kInfo, sizeof kInfo - 1)) != std::string::npos)
             throw FileError(FileErrorKind::Encrypted,
-                            "The workbook is encrypted with a password; Zestra cannot open encrypted workbooks.");
-        throw FileError(FileErrorKind::NotWorkbook, "The file is an older binary workbook, not a .xlsx workbook.");
+                            "The workbook is encrypted with a password; Zestra cannot open "
+                            "encrypted workbooks.");
+        throw FileError(FileErrorKind::NotWorkbook,
+                        "The file is an older binary workbook, not a .xlsx workbook.");
     }
-    if (bytes.size() > kMaxFileBytes) throw FileError(FileErrorKind::Corrupt, "The file is too large.");
+    if (bytes.size() > kMaxFileBytes)
+        throw FileError(FileErrorKind::Corrupt, "The file is too large.");
     Loader loader(app, name);
     loader.origin->bytes = std::move(bytes);
     loader.origin->zip = std::make_unique<ZipReader>(loader.origin->bytes);

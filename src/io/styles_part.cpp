@@ -17,11 +17,16 @@ struct LineName {
     int lineStyle, weight;
 };
 constexpr LineName kLines[] = {
-    {"thin", host::xlContinuous, host::xlThin},       {"medium", host::xlContinuous, host::xlMedium},
-    {"thick", host::xlContinuous, host::xlThick},     {"hair", host::xlContinuous, host::xlHairline},
-    {"dashed", host::xlDash, host::xlThin},           {"dotted", host::xlDot, host::xlThin},
-    {"double", host::xlDouble, host::xlThick},        {"dashDot", host::xlDashDot, host::xlThin},
-    {"dashDotDot", host::xlDashDotDot, host::xlThin}, {"mediumDashed", host::xlDash, host::xlMedium},
+    {"thin", host::xlContinuous, host::xlThin},
+    {"medium", host::xlContinuous, host::xlMedium},
+    {"thick", host::xlContinuous, host::xlThick},
+    {"hair", host::xlContinuous, host::xlHairline},
+    {"dashed", host::xlDash, host::xlThin},
+    {"dotted", host::xlDot, host::xlThin},
+    {"double", host::xlDouble, host::xlThick},
+    {"dashDot", host::xlDashDot, host::xlThin},
+    {"dashDotDot", host::xlDashDotDot, host::xlThin},
+    {"mediumDashed", host::xlDash, host::xlMedium},
     {"mediumDashDot", host::xlDashDot, host::xlMedium},
     {"mediumDashDotDot", host::xlDashDotDot, host::xlMedium},
     {"slantDashDot", host::xlSlantDashDot, host::xlMedium},
@@ -32,13 +37,21 @@ struct AlignName {
     int value;
 };
 constexpr AlignName kHorizontal[] = {
-    {"general", host::xlGeneral}, {"left", host::xlLeft},       {"center", host::xlCenter},
-    {"right", host::xlRight},     {"fill", host::xlFill},       {"justify", host::xlJustify},
-    {"centerContinuous", host::xlCenterAcrossSelection},       {"distributed", host::xlDistributed},
+    {"general", host::xlGeneral},
+    {"left", host::xlLeft},
+    {"center", host::xlCenter},
+    {"right", host::xlRight},
+    {"fill", host::xlFill},
+    {"justify", host::xlJustify},
+    {"centerContinuous", host::xlCenterAcrossSelection},
+    {"distributed", host::xlDistributed},
 };
 constexpr AlignName kVertical[] = {
-    {"top", host::xlTop},          {"center", host::xlVAlignCenter}, {"bottom", host::xlBottom},
-    {"justify", host::xlVAlignJustify}, {"distributed", host::xlVAlignDistributed},
+    {"top", host::xlTop},
+    {"center", host::xlVAlignCenter},
+    {"bottom", host::xlBottom},
+    {"justify", host::xlVAlignJustify},
+    {"distributed", host::xlVAlignDistributed},
 };
 
 int Number(std::string_view s, int fallback = 0) {
@@ -70,7 +83,8 @@ long Tinted(long c, double tint) {
     return channel(0) | channel(8) | channel(16);
 }
 
-Color ReadColor(const xml::Node* n, const std::vector<long>& theme, const std::vector<long>& palette) {
+Color ReadColor(const xml::Node* n, const std::vector<long>& theme,
+                const std::vector<long>& palette) {
     Color c;
     if (!n) return c;
     if (n->Has("rgb")) {
@@ -86,7 +100,8 @@ Color ReadColor(const xml::Node* n, const std::vector<long>& theme, const std::v
             return c;
         }
         if (i < 8) {
-            static const long kFirst[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+            static const long kFirst[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00,
+                                           0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
             c.set = true;
             c.rgb = size_t(i) < palette.size() ? palette[size_t(i)] : kFirst[i];
         }
@@ -95,7 +110,8 @@ Color ReadColor(const xml::Node* n, const std::vector<long>& theme, const std::v
         if (i < theme.size()) {
             c.set = true;
             c.rgb = theme[i];
-            if (n->Has("tint")) c.rgb = Tinted(c.rgb, std::atof(std::string(n->Get("tint")).c_str()));
+            if (n->Has("tint"))
+                c.rgb = Tinted(c.rgb, std::atof(std::string(n->Get("tint")).c_str()));
         }
     }
     if (c.set) c.index = host::NearestColorIndex(c.rgb);
@@ -114,10 +130,12 @@ std::string Number(double v) {
 
 // Appends `items` to the section `name` of the style sheet `doc` and raises its count; a
 // section the part lacks is added before the first of `after` ... no: at its schema place.
-void AppendToSection(std::string& doc, const std::string& name, const std::vector<std::string>& items) {
+void AppendToSection(std::string& doc, const std::string& name,
+                     const std::vector<std::string>& items) {
     if (items.empty()) return;
-    static const char* kOrder[] = {"numFmts", "fonts",  "fills",       "borders", "cellStyleXfs", "cellXfs",
-                                   "cellStyles", "dxfs", "tableStyles", "colors",  "extLst"};
+    static const char* kOrder[] = {"numFmts",      "fonts",   "fills",      "borders",
+                                   "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
+                                   "tableStyles",  "colors",  "extLst"};
     auto rank = [](const std::string& n) {
         for (size_t i = 0; i < std::size(kOrder); ++i)
             if (n == kOrder[i]) return int(i);
@@ -133,9 +151,11 @@ void AppendToSection(std::string& doc, const std::string& name, const std::vecto
         const bool empty = element.size() >= 2 && element.compare(element.size() - 2, 2, "/>") == 0;
         const size_t startEnd = element.find('>');
         std::string start = element.substr(0, empty ? startEnd - 1 : startEnd);
-        std::string body = empty ? "" : element.substr(startEnd + 1, element.rfind('<') - startEnd - 1);
-        std::string endTag = empty ? "</" + start.substr(1, start.find_first_of(" \t\r\n") - 1) + ">"
-                                   : element.substr(element.rfind('<'));
+        std::string body =
+            empty ? "" : element.substr(startEnd + 1, element.rfind('<') - startEnd - 1);
+        std::string endTag = empty
+                                 ? "</" + start.substr(1, start.find_first_of(" \t\r\n") - 1) + ">"
+                                 : element.substr(element.rfind('<'));
         // The count attribute, when there is one, follows the items.
         if (auto at = start.find(" count=\""); at != std::string::npos) {
             const size_t v = at + 8, e = start.find('"', v);
@@ -151,7 +171,8 @@ void AppendToSection(std::string& doc, const std::string& name, const std::vecto
             at = s.begin;
             break;
         }
-    doc.insert(at, "<" + name + " count=\"" + std::to_string(items.size()) + "\">" + joined + "</" + name + ">");
+    doc.insert(at, "<" + name + " count=\"" + std::to_string(items.size()) + "\">" + joined + "</" +
+                       name + ">");
 }
 
 }  // namespace
@@ -165,41 +186,73 @@ long ColorFromArgb(std::string_view argb) {
 
 std::string ArgbOf(long color) {
     char b[16];
-    std::snprintf(b, sizeof b, "FF%02lX%02lX%02lX", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    std::snprintf(b, sizeof b, "FF%02lX%02lX%02lX", color & 0xFF, (color >> 8) & 0xFF,
+                  (color >> 16) & 0xFF);
     return b;
 }
 
 std::string BuiltinNumberFormat(int id) {
     switch (id) {
-    case 1: return "0";
-    case 2: return "0.00";
-    case 3: return "#,##0";
-    case 4: return "#,##0.00";
-    case 9: return "0%";
-    case 10: return "0.00%";
-    case 11: return "0.00E+00";
-    case 12: return "# ?/?";
-    case 13: return "# ?" "?/?" "?";
-    case 14: return "yyyy/m/d";
-    case 15: return "d-mmm-yy";
-    case 16: return "d-mmm";
-    case 17: return "mmm-yy";
-    case 18: return "h:mm AM/PM";
-    case 19: return "h:mm:ss AM/PM";
-    case 20: return "h:mm";
-    case 21: return "h:mm:ss";
-    case 22: return "yyyy/m/d h:mm";
-    case 31: return "yyyy\"年\"m\"月\"d\"日\"";
-    case 37: return "#,##0 ;(#,##0)";
-    case 38: return "#,##0 ;[Red](#,##0)";
-    case 39: return "#,##0.00;(#,##0.00)";
-    case 40: return "#,##0.00;[Red](#,##0.00)";
-    case 45: return "mm:ss";
-    case 46: return "[h]:mm:ss";
-    case 47: return "mmss.0";
-    case 48: return "##0.0E+0";
-    case 49: return "@";
-    default: return "General";
+        case 1:
+            return "0";
+        case 2:
+            return "0.00";
+        case 3:
+            return "#,##0";
+        case 4:
+            return "#,##0.00";
+        case 9:
+            return "0%";
+        case 10:
+            return "0.00%";
+        case 11:
+            return "0.00E+00";
+        case 12:
+            return "# ?/?";
+        case 13:
+            return "# ?"
+                   "?/?"
+                   "?";
+        case 14:
+            return "yyyy/m/d";
+        case 15:
+            return "d-mmm-yy";
+        case 16:
+            return "d-mmm";
+        case 17:
+            return "mmm-yy";
+        case 18:
+            return "h:mm AM/PM";
+        case 19:
+            return "h:mm:ss AM/PM";
+        case 20:
+            return "h:mm";
+        case 21:
+            return "h:mm:ss";
+        case 22:
+            return "yyyy/m/d h:mm";
+        case 31:
+            return "yyyy\"年\"m\"月\"d\"日\"";
+        case 37:
+            return "#,##0 ;(#,##0)";
+        case 38:
+            return "#,##0 ;[Red](#,##0)";
+        case 39:
+            return "#,##0.00;(#,##0.00)";
+        case 40:
+            return "#,##0.00;[Red](#,##0.00)";
+        case 45:
+            return "mm:ss";
+        case 46:
+            return "[h]:mm:ss";
+        case 47:
+            return "mmss.0";
+        case 48:
+            return "##0.0E+0";
+        case 49:
+            return "@";
+        default:
+            return "General";
     }
 }
 
@@ -213,8 +266,9 @@ std::vector<long> ThemeColors(const std::string& themeXml) {
     const xml::Node* scheme = elements ? elements->Child("clrScheme") : nullptr;
     if (!scheme) return out;
     // The scheme lists dk1 lt1 dk2 lt2; theme indices count lt1 dk1 lt2 dk2.
-    static const char* kNames[] = {"lt1", "dk1", "lt2", "dk2", "accent1", "accent2", "accent3",
-                                   "accent4", "accent5", "accent6", "hlink", "folHlink"};
+    static const char* kNames[] = {"lt1",     "dk1",     "lt2",     "dk2",
+                                   "accent1", "accent2", "accent3", "accent4",
+                                   "accent5", "accent6", "hlink",   "folHlink"};
     for (size_t i = 0; i < std::size(kNames); ++i) {
         const xml::Node* n = scheme->Child(kNames[i]);
         if (!n || n->children.empty()) continue;
@@ -227,7 +281,8 @@ std::vector<long> ThemeColors(const std::string& themeXml) {
 
 StylesPart::StylesPart(const std::string& xml, const std::vector<long>& theme) : original_(xml) {
     for (int id = 0; id < 50; ++id)
-        if (id == 0 || BuiltinNumberFormat(id) != "General") numFmtIds_.try_emplace(BuiltinNumberFormat(id), id);
+        if (id == 0 || BuiltinNumberFormat(id) != "General")
+            numFmtIds_.try_emplace(BuiltinNumberFormat(id), id);
     auto root = xml::ParseTree(xml);
     if (!root) {
         // The fresh part that Xml() writes: one font, the two fills every reader expects, one
@@ -243,7 +298,8 @@ StylesPart::StylesPart(const std::string& xml, const std::vector<long>& theme) :
     std::vector<long> palette;
     if (const xml::Node* colors = root->Child("colors"))
         if (const xml::Node* indexed = colors->Child("indexedColors"))
-            for (const xml::Node* c : indexed->Children("rgbColor")) palette.push_back(ColorFromArgb(c->Get("rgb")));
+            for (const xml::Node* c : indexed->Children("rgbColor"))
+                palette.push_back(ColorFromArgb(c->Get("rgb")));
 
     std::map<int, std::string> numFmts;
     if (const xml::Node* n = root->Child("numFmts"))
@@ -265,7 +321,8 @@ StylesPart::StylesPart(const std::string& xml, const std::vector<long>& theme) :
         for (const xml::Node* f : n->Children("font")) {
             FontPart p;
             if (const xml::Node* v = f->Child("name")) p.name = std::string(v->Get("val"));
-            if (const xml::Node* v = f->Child("sz")) p.size = std::atof(std::string(v->Get("val")).c_str());
+            if (const xml::Node* v = f->Child("sz"))
+                p.size = std::atof(std::string(v->Get("val")).c_str());
             p.bold = Flag(f->Child("b"));
             p.color = ReadColor(f->Child("color"), theme, palette);
             fonts.push_back(p);
@@ -277,7 +334,8 @@ StylesPart::StylesPart(const std::string& xml, const std::vector<long>& theme) :
         for (const xml::Node* f : n->Children("fill")) {
             Color c;
             if (const xml::Node* p = f->Child("patternFill")) {
-                std::string_view type = p->Get("patternType", p->Child("fgColor") ? "solid" : "none");
+                std::string_view type =
+                    p->Get("patternType", p->Child("fgColor") ? "solid" : "none");
                 if (type != "none") {
                     c = ReadColor(p->Child("fgColor"), theme, palette);
                     // A pattern without a foreground colour shows black.
@@ -326,7 +384,8 @@ StylesPart::StylesPart(const std::string& xml, const std::vector<long>& theme) :
             const int numFmt = Number(x->Get("numFmtId"));
             auto nf = numFmts.find(numFmt);
             s.numberFormat = nf != numFmts.end() ? nf->second : BuiltinNumberFormat(numFmt);
-            const size_t font = size_t(Number(x->Get("fontId"))), fill = size_t(Number(x->Get("fillId"))),
+            const size_t font = size_t(Number(x->Get("fontId"))),
+                         fill = size_t(Number(x->Get("fillId"))),
                          border = size_t(Number(x->Get("borderId")));
             if (font < fonts.size()) {
                 s.fontName = fonts[font].name;
@@ -394,7 +453,8 @@ uint32_t StylesPart::XfFor(const Style& s) {
 
     size_t fillId = 0;
     if (s.interiorColorIndex != host::xlColorIndexNone) {
-        newFills_.push_back("<fill><patternFill patternType=\"solid\">" + ColorXml("fgColor", s.interiorColor) +
+        newFills_.push_back("<fill><patternFill patternType=\"solid\">" +
+                            ColorXml("fgColor", s.interiorColor) +
                             "<bgColor indexed=\"64\"/></patternFill></fill>");
         fillId = fills_ + newFills_.size() - 1;
     }
@@ -413,7 +473,8 @@ uint32_t StylesPart::XfFor(const Style& s) {
                 break;
             }
         std::string out = "<" + std::string(name) + " style=\"" + style + "\">";
-        out += b.colorIndex == host::xlColorIndexAutomatic ? "<color auto=\"1\"/>" : ColorXml("color", b.color);
+        out += b.colorIndex == host::xlColorIndexAutomatic ? "<color auto=\"1\"/>"
+                                                           : ColorXml("color", b.color);
         return out + "</" + name + ">";
     };
     border += edge("left", s.borders[2]) + edge("right", s.borders[5]) + edge("top", s.borders[3]) +
@@ -422,13 +483,15 @@ uint32_t StylesPart::XfFor(const Style& s) {
     newBorders_.push_back(border);
     const size_t borderId = borders_ + newBorders_.size() - 1;
 
-    std::string xf = "<xf numFmtId=\"" + std::to_string(numFmt) + "\" fontId=\"" + std::to_string(fontId) +
-                     "\" fillId=\"" + std::to_string(fillId) + "\" borderId=\"" + std::to_string(borderId) +
-                     "\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\" applyFill=\"1\" applyBorder=\"1\"";
+    std::string xf =
+        "<xf numFmtId=\"" + std::to_string(numFmt) + "\" fontId=\"" + std::to_string(fontId) +
+        "\" fillId=\"" + std::to_string(fillId) + "\" borderId=\"" + std::to_string(borderId) +
+        "\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\" applyFill=\"1\" applyBorder=\"1\"";
     const char* h = nullptr;
     const char* v = nullptr;
     for (const AlignName& a : kHorizontal)
-        if (a.value == s.horizontalAlignment && s.horizontalAlignment != host::xlGeneral) h = a.name;
+        if (a.value == s.horizontalAlignment && s.horizontalAlignment != host::xlGeneral)
+            h = a.name;
     for (const AlignName& a : kVertical)
         if (a.value == s.verticalAlignment && s.verticalAlignment != host::xlBottom) v = a.name;
     if (h || v) {
@@ -448,9 +511,11 @@ uint32_t StylesPart::XfFor(const Style& s) {
 
 uint32_t StylesPart::AppendDxf(const Style& f) {
     std::string dxf = "<dxf>";
-    if (f.fontColorIndex != host::xlColorIndexAutomatic) dxf += "<font>" + ColorXml("color", f.fontColor) + "</font>";
+    if (f.fontColorIndex != host::xlColorIndexAutomatic)
+        dxf += "<font>" + ColorXml("color", f.fontColor) + "</font>";
     if (f.interiorColorIndex != host::xlColorIndexNone)
-        dxf += "<fill><patternFill>" + ColorXml("bgColor", f.interiorColor) + "</patternFill></fill>";
+        dxf +=
+            "<fill><patternFill>" + ColorXml("bgColor", f.interiorColor) + "</patternFill></fill>";
     dxf += "</dxf>";
     newDxfs_.push_back(dxf);
     DxfFormat d;
@@ -466,16 +531,22 @@ std::string StylesPart::Xml() const {
     std::string doc = original_;
     if (doc.empty()) {
         // A fresh part: the parts every reader expects, then what was added.
-        doc = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-              "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-              "<fonts count=\"1\"><font><sz val=\"12\"/><name val=\"宋体\"/><charset val=\"134\"/></font></fonts>"
-              "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-              "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-              "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-              "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-              "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
-              "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-              "</styleSheet>";
+        doc =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<fonts count=\"1\"><font><sz val=\"12\"/><name val=\"宋体\"/><charset "
+            "val=\"134\"/></font></fonts>"
+            "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+            "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+            "<borders "
+            "count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+            "borderId=\"0\"/></cellStyleXfs>"
+            "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+            "xfId=\"0\"/></cellXfs>"
+            "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+            "builtinId=\"0\"/></cellStyles>"
+            "</styleSheet>";
     }
     AppendToSection(doc, "numFmts", newNumFmts_);
     AppendToSection(doc, "fonts", newFonts_);

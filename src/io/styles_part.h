@@ -20,7 +20,7 @@ struct DxfFormat {
 };
 
 class StylesPart {
-public:
+  public:
     // Reads `xml` (empty: a workbook without one, written fresh).
     StylesPart(const std::string& xml, const std::vector<long>& theme);
 
@@ -37,7 +37,7 @@ public:
     // The part with what was appended.
     std::string Xml() const;
 
-private:
+  private:
     std::string original_;
     std::vector<host::Style> xfs_;
     std::vector<DxfFormat> dxfs_;

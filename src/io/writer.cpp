@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <set>
 
 #include "host/format/number_format.h"
@@ -26,8 +26,10 @@ using host::exchange::SheetEntry;
 namespace {
 
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr const char* kRelTypes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr const char* kRelNs =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kRelTypes =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 [[noreturn]] void Refuse(const std::string& why) {
@@ -42,7 +44,8 @@ std::string Num(double v) {
 
 std::string Areas(const std::vector<host::Rect>& areas) {
     std::string out;
-    for (const host::Rect& r : areas) out += (out.empty() ? "" : " ") + AreaName(r.row1, r.column1, r.row2, r.column2);
+    for (const host::Rect& r : areas)
+        out += (out.empty() ? "" : " ") + AreaName(r.row1, r.column1, r.row2, r.column2);
     return out;
 }
 
@@ -66,7 +69,8 @@ struct Strings {
     std::string Items() const {
         std::string out;
         for (const auto& s : order) {
-            const bool space = !s.empty() && (s.front() == ' ' || s.back() == ' ' || s.find('\n') != std::string::npos);
+            const bool space = !s.empty() && (s.front() == ' ' || s.back() == ' ' ||
+                                              s.find('\n') != std::string::npos);
             out += space ? "<si><t xml:space=\"preserve\">" : "<si><t>";
             xml::AppendEscaped(out, s);
             out += "</t></si>";
@@ -84,19 +88,22 @@ struct Saver {
     std::vector<int8_t> isDate;
 
     Saver(const host::Workbook& book, BookOrigin* o)
-        : ex(book), origin(o),
+        : ex(book),
+          origin(o),
           styles(o ? o->zip->Read(o->stylesPart).value_or("") : "",
                  ThemeColors(o ? o->zip->Read(o->themePart).value_or("") : "")),
           strings{o, {}, {}} {}
 
     uint32_t Xf(uint32_t style) {
         if (style >= xfOfStyle.size()) xfOfStyle.resize(style + 1, -1);
-        if (xfOfStyle[style] < 0) xfOfStyle[style] = style == 0 ? 0 : styles.XfFor(ex.StyleOf(style));
+        if (xfOfStyle[style] < 0)
+            xfOfStyle[style] = style == 0 ? 0 : styles.XfFor(ex.StyleOf(style));
         return uint32_t(xfOfStyle[style]);
     }
     bool IsDate(uint32_t style) {
         if (style >= isDate.size()) isDate.resize(style + 1, -1);
-        if (isDate[style] < 0) isDate[style] = host::format::IsDateFormat(ex.StyleOf(style).numberFormat);
+        if (isDate[style] < 0)
+            isDate[style] = host::format::IsDateFormat(ex.StyleOf(style).numberFormat);
         return isDate[style] != 0;
     }
 
@@ -105,34 +112,36 @@ struct Saver {
     std::string Cols(int sheet);
     std::string Views(int sheet, const SheetOrigin* so);
     std::string Merges(int sheet);
-    std::string Links(int sheet, SheetOrigin* so, std::vector<std::pair<std::string, std::string>>& newRels);
+    std::string Links(int sheet, SheetOrigin* so,
+                      std::vector<std::pair<std::string, std::string>>& newRels);
     std::string Conditions(int sheet, const SheetOrigin* so);
     std::string ProtectionXml(int sheet);
 };
 
-void AppendValue(std::string& out, const runtime::Variant& v, Strings& strings, bool formula, double offset) {
+void AppendValue(std::string& out, const runtime::Variant& v, Strings& strings, bool formula,
+                 double offset) {
     switch (v.type()) {
-    case runtime::Variant::Type::Number:
-    case runtime::Variant::Type::Date:
-        out += "><v>" + Num(v.AsNumber() - offset) + "</v>";
-        return;
-    case runtime::Variant::Type::Text:
-        if (formula) {
-            out += " t=\"str\"><v>";
-            xml::AppendEscaped(out, v.AsText());
-            out += "</v>";
-        } else {
-            out += " t=\"s\"><v>" + std::to_string(strings.Index(v.AsText())) + "</v>";
-        }
-        return;
-    case runtime::Variant::Type::Boolean:
-        out += std::string(" t=\"b\"><v>") + (v.AsBoolean() ? "1" : "0") + "</v>";
-        return;
-    case runtime::Variant::Type::Error:
-        out += " t=\"e\"><v>" + std::string(runtime::ErrorText(v.AsError())) + "</v>";
-        return;
-    default:
-        out += ">";
+        case runtime::Variant::Type::Number:
+        case runtime::Variant::Type::Date:
+            out += "><v>" + Num(v.AsNumber() - offset) + "</v>";
+            return;
+        case runtime::Variant::Type::Text:
+            if (formula) {
+                out += " t=\"str\"><v>";
+                xml::AppendEscaped(out, v.AsText());
+                out += "</v>";
+            } else {
+                out += " t=\"s\"><v>" + std::to_string(strings.Index(v.AsText())) + "</v>";
+            }
+            return;
+        case runtime::Variant::Type::Boolean:
+            out += std::string(" t=\"b\"><v>") + (v.AsBoolean() ? "1" : "0") + "</v>";
+            return;
+        case runtime::Variant::Type::Error:
+            out += " t=\"e\"><v>" + std::string(runtime::ErrorText(v.AsError())) + "</v>";
+            return;
+        default:
+            out += ">";
     }
 }
 
@@ -151,10 +160,12 @@ std::string Saver::SheetData(int sheet, const SheetOrigin* so, bool keepRowAttri
     std::string out = "<sheetData>";
     auto rowStart = [&](int r) {
         out += "<row r=\"" + std::to_string(r) + "\"";
-        if (const uint32_t* s = rowStyles.Find(r)) out += " s=\"" + std::to_string(Xf(*s)) + "\" customFormat=\"1\"";
+        if (const uint32_t* s = rowStyles.Find(r))
+            out += " s=\"" + std::to_string(Xf(*s)) + "\" customFormat=\"1\"";
         if (const bool* h = hidden.Find(r); h && *h) out += " hidden=\"1\"";
         if (so && keepRowAttributes)
-            if (auto it = so->rowAttributes.find(r); it != so->rowAttributes.end()) out += it->second;
+            if (auto it = so->rowAttributes.find(r); it != so->rowAttributes.end())
+                out += it->second;
     };
     auto flushTo = [&](int limit) {
         while (!extra.empty() && *extra.begin() < limit) {
@@ -173,8 +184,10 @@ std::string Saver::SheetData(int sheet, const SheetOrigin* so, bool keepRowAttri
             uint32_t style = c.style;
             if (style == 0) {
                 // A cell in the file shows its own format only: give it what it inherits.
-                if (rowStyle) style = *rowStyle;
-                else if (const uint32_t* cs = colStyles.Find(c.column)) style = *cs;
+                if (rowStyle)
+                    style = *rowStyle;
+                else if (const uint32_t* cs = colStyles.Find(c.column))
+                    style = *cs;
             }
             out += "<c r=\"" + CellName(r, c.column) + "\"";
             int64_t xf = -1, sst = -1;
@@ -182,14 +195,16 @@ std::string Saver::SheetData(int sheet, const SheetOrigin* so, bool keepRowAttri
                 auto it = so->cells.find(uint64_t(r) << 16 | uint64_t(c.column));
                 if (it != so->cells.end() && it->second.style == c.style) {
                     xf = it->second.xf;
-                    if (c.value->IsText() && it->second.sst >= 0 && origin->sst[size_t(it->second.sst)] == c.value->AsText())
+                    if (c.value->IsText() && it->second.sst >= 0 &&
+                        origin->sst[size_t(it->second.sst)] == c.value->AsText())
                         sst = it->second.sst;
                 }
             }
             if (xf < 0) xf = style ? Xf(style) : 0;
             if (xf > 0) out += " s=\"" + std::to_string(xf) + "\"";
             const bool isFormula = !c.formula->empty();
-            const bool master = c.arrayBlock && c.arrayBlock->row1 == r && c.arrayBlock->column1 == c.column;
+            const bool master =
+                c.arrayBlock && c.arrayBlock->row1 == r && c.arrayBlock->column1 == c.column;
             const double dateOffset = offset && IsDate(c.style ? c.style : style) ? offset : 0;
             if (sst >= 0) {
                 out += " t=\"s\"><v>" + std::to_string(sst) + "</v></c>";
@@ -202,7 +217,9 @@ std::string Saver::SheetData(int sheet, const SheetOrigin* so, bool keepRowAttri
                 out += value.substr(0, close + 1);
                 if (master)
                     out += "<f t=\"array\" ref=\"" +
-                           AreaName(c.arrayBlock->row1, c.arrayBlock->column1, c.arrayBlock->row2, c.arrayBlock->column2) + "\">";
+                           AreaName(c.arrayBlock->row1, c.arrayBlock->column1, c.arrayBlock->row2,
+                                    c.arrayBlock->column2) +
+                           "\">";
                 else
                     out += "<f>";
                 xml::AppendEscaped(out, Body(*c.formula));
@@ -220,7 +237,8 @@ std::string Saver::SheetData(int sheet, const SheetOrigin* so, bool keepRowAttri
 
 std::string Saver::Dimension(int sheet) {
     auto b = ex.UsedBounds(sheet);
-    return "<dimension ref=\"" + (b ? AreaName(b->row1, b->column1, b->row2, b->column2) : std::string("A1")) + "\"/>";
+    return "<dimension ref=\"" +
+           (b ? AreaName(b->row1, b->column1, b->row2, b->column2) : std::string("A1")) + "\"/>";
 }
 
 std::string Saver::Cols(int sheet) {
@@ -245,7 +263,8 @@ std::string Saver::Cols(int sheet) {
         int last = c;
         while (!d.empty() && last < host::kMaxColumns && desc(last + 1) == d) ++last;
         if (!d.empty())
-            out += "<col min=\"" + std::to_string(c) + "\" max=\"" + std::to_string(last) + "\"" + d + "/>";
+            out += "<col min=\"" + std::to_string(c) + "\" max=\"" + std::to_string(last) + "\"" +
+                   d + "/>";
         c = last + 1;
     }
     return out.empty() ? "" : "<cols>" + out + "</cols>";
@@ -253,10 +272,12 @@ std::string Saver::Cols(int sheet) {
 
 std::string Saver::Views(int sheet, const SheetOrigin* so) {
     const auto w = ex.Window(sheet);
-    std::string attrs = so && !so->sheetViewAttributes.empty() ? so->sheetViewAttributes : " workbookViewId=\"0\"";
+    std::string attrs =
+        so && !so->sheetViewAttributes.empty() ? so->sheetViewAttributes : " workbookViewId=\"0\"";
     if (sheet == ex.ActiveSheet()) attrs = " tabSelected=\"1\"" + attrs;
     std::string out = "<sheetViews><sheetView" + attrs;
-    if (w.scrollRow != 1 || w.scrollColumn != 1) out += " topLeftCell=\"" + CellName(w.scrollRow, w.scrollColumn) + "\"";
+    if (w.scrollRow != 1 || w.scrollColumn != 1)
+        out += " topLeftCell=\"" + CellName(w.scrollRow, w.scrollColumn) + "\"";
     out += ">";
     std::string pane = "";
     if (w.freezePanes && (w.freezeRow > w.scrollRow || w.freezeColumn > w.scrollColumn)) {
@@ -265,11 +286,13 @@ std::string Saver::Views(int sheet, const SheetOrigin* so) {
         out += "<pane";
         if (xSplit > 0) out += " xSplit=\"" + std::to_string(xSplit) + "\"";
         if (ySplit > 0) out += " ySplit=\"" + std::to_string(ySplit) + "\"";
-        out += " topLeftCell=\"" + CellName(w.freezeRow, w.freezeColumn) + "\" activePane=\"" + pane + "\" state=\"frozen\"/>";
+        out += " topLeftCell=\"" + CellName(w.freezeRow, w.freezeColumn) + "\" activePane=\"" +
+               pane + "\" state=\"frozen\"/>";
     }
     out += "<selection";
     if (!pane.empty()) out += " pane=\"" + pane + "\"";
-    out += " activeCell=\"" + CellName(w.activeRow, w.activeColumn) + "\" sqref=\"" + Areas(w.selection) + "\"/>";
+    out += " activeCell=\"" + CellName(w.activeRow, w.activeColumn) + "\" sqref=\"" +
+           Areas(w.selection) + "\"/>";
     return out + "</sheetView></sheetViews>";
 }
 
@@ -277,20 +300,24 @@ std::string Saver::Merges(int sheet) {
     const auto& merges = ex.Merges(sheet);
     if (merges.empty()) return "";
     std::string out = "<mergeCells count=\"" + std::to_string(merges.size()) + "\">";
-    for (const host::Rect& m : merges) out += "<mergeCell ref=\"" + AreaName(m.row1, m.column1, m.row2, m.column2) + "\"/>";
+    for (const host::Rect& m : merges)
+        out += "<mergeCell ref=\"" + AreaName(m.row1, m.column1, m.row2, m.column2) + "\"/>";
     return out + "</mergeCells>";
 }
 
-std::string Saver::Links(int sheet, SheetOrigin* so, std::vector<std::pair<std::string, std::string>>& newRels) {
+std::string Saver::Links(int sheet, SheetOrigin* so,
+                         std::vector<std::pair<std::string, std::string>>& newRels) {
     const auto& links = ex.Hyperlinks(sheet);
     if (links.empty()) return "";
     std::string out = std::string("<hyperlinks xmlns:r=\"") + kRelNs + "\">";
     for (const auto& h : links) {
-        out += "<hyperlink ref=\"" + AreaName(h.anchor.row1, h.anchor.column1, h.anchor.row2, h.anchor.column2) + "\"";
+        out += "<hyperlink ref=\"" +
+               AreaName(h.anchor.row1, h.anchor.column1, h.anchor.row2, h.anchor.column2) + "\"";
         if (!h.address.empty()) {
             std::string id;
             if (so)
-                if (auto it = so->linkRelations.find(h.address); it != so->linkRelations.end()) id = it->second;
+                if (auto it = so->linkRelations.find(h.address); it != so->linkRelations.end())
+                    id = it->second;
             for (const auto& [rid, target] : newRels)
                 if (target == h.address) id = rid;
             if (id.empty()) {
@@ -314,8 +341,15 @@ std::string Saver::Links(int sheet, SheetOrigin* so, std::vector<std::pair<std::
 }
 
 std::string Saver::Conditions(int sheet, const SheetOrigin* so) {
-    static const char* kOps[] = {"", "between", "notBetween", "equal", "notEqual", "greaterThan",
-                                 "lessThan", "greaterThanOrEqual", "lessThanOrEqual"};
+    static const char* kOps[] = {"",
+                                 "between",
+                                 "notBetween",
+                                 "equal",
+                                 "notEqual",
+                                 "greaterThan",
+                                 "lessThan",
+                                 "greaterThanOrEqual",
+                                 "lessThanOrEqual"};
     std::string out;
     int priority = 1;
     for (const auto& c : ex.Conditions(sheet)) {
@@ -323,15 +357,17 @@ std::string Saver::Conditions(int sheet, const SheetOrigin* so) {
         bool found = false;
         if (so)
             for (size_t i = 0; i < so->conditions.size() && !found; ++i)
-                if (so->conditions[i].id == c.id && so->conditions[i].format == c.format && so->conditionDxfs[i] != uint32_t(-1)) {
+                if (so->conditions[i].id == c.id && so->conditions[i].format == c.format &&
+                    so->conditionDxfs[i] != uint32_t(-1)) {
                     dxf = so->conditionDxfs[i];
                     found = true;
                 }
         if (!found) dxf = styles.AppendDxf(c.format);
         out += "<conditionalFormatting sqref=\"" + Areas(c.areas) + "\"><cfRule type=\"" +
-               (c.type == host::xlExpression ? "expression" : "cellIs") + "\" dxfId=\"" + std::to_string(dxf) +
-               "\" priority=\"" + std::to_string(priority++) + "\"";
-        if (c.type != host::xlExpression && c.op >= 1 && c.op <= 8) out += std::string(" operator=\"") + kOps[c.op] + "\"";
+               (c.type == host::xlExpression ? "expression" : "cellIs") + "\" dxfId=\"" +
+               std::to_string(dxf) + "\" priority=\"" + std::to_string(priority++) + "\"";
+        if (c.type != host::xlExpression && c.op >= 1 && c.op <= 8)
+            out += std::string(" operator=\"") + kOps[c.op] + "\"";
         out += ">";
         for (const std::string* f : {&c.formula1, &c.formula2})
             if (!f->empty()) out += "<formula>" + xml::Escaped(Body(*f)) + "</formula>";
@@ -347,8 +383,9 @@ std::string Saver::ProtectionXml(int sheet) {
     if (!p.contents && !p.drawingObjects && !p.scenarios) return "";
     std::string out = "<sheetProtection";
     if (!p.password.algorithm.empty())
-        out += " algorithmName=\"" + p.password.algorithm + "\" hashValue=\"" + p.password.hash + "\" saltValue=\"" +
-               p.password.salt + "\" spinCount=\"" + std::to_string(p.password.spinCount) + "\"";
+        out += " algorithmName=\"" + p.password.algorithm + "\" hashValue=\"" + p.password.hash +
+               "\" saltValue=\"" + p.password.salt + "\" spinCount=\"" +
+               std::to_string(p.password.spinCount) + "\"";
     if (!p.password.legacy.empty()) out += " password=\"" + p.password.legacy + "\"";
     out += std::string(" sheet=\"") + (p.contents ? "1" : "0") + "\"";
     if (p.drawingObjects) out += " objects=\"1\"";
@@ -363,31 +400,72 @@ int Rank(const std::vector<std::string>& order, const std::string& name) {
     return int(order.size());
 }
 
-const std::vector<std::string> kSheetOrder = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
-    "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells",
-    "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
-    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
-    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
-    "webPublishItems", "tableParts", "extLst"};
-const std::vector<std::string> kBookOrder = {
-    "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
-    "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
-    "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+const std::vector<std::string> kSheetOrder = {"sheetPr",
+                                              "dimension",
+                                              "sheetViews",
+                                              "sheetFormatPr",
+                                              "cols",
+                                              "sheetData",
+                                              "sheetCalcPr",
+                                              "sheetProtection",
+                                              "protectedRanges",
+                                              "scenarios",
+                                              "autoFilter",
+                                              "sortState",
+                                              "dataConsolidate",
+                                              "customSheetViews",
+                                              "mergeCells",
+                                              "phoneticPr",
+                                              "conditionalFormatting",
+                                              "dataValidations",
+                                              "hyperlinks",
+                                              "printOptions",
+                                              "pageMargins",
+                                              "pageSetup",
+                                              "headerFooter",
+                                              "rowBreaks",
+                                              "colBreaks",
+                                              "customProperties",
+                                              "cellWatches",
+                                              "ignoredErrors",
+                                              "smartTags",
+                                              "drawing",
+                                              "legacyDrawing",
+                                              "legacyDrawingHF",
+                                              "drawingHF",
+                                              "picture",
+                                              "oleObjects",
+                                              "controls",
+                                              "webPublishItems",
+                                              "tableParts",
+                                              "extLst"};
+const std::vector<std::string> kBookOrder = {"fileVersion",    "fileSharing",
+                                             "workbookPr",     "workbookProtection",
+                                             "bookViews",      "sheets",
+                                             "functionGroups", "externalReferences",
+                                             "definedNames",   "calcPr",
+                                             "oleSize",        "customWorkbookViews",
+                                             "pivotCaches",    "smartTagPr",
+                                             "smartTagTypes",  "webPublishing",
+                                             "fileRecoveryPr", "webPublishObjects",
+                                             "extLst"};
 
 // `doc` with the root's children named in `replace` written anew (an empty text removes
 // them), new ones at their place in `order`; every other byte stays.
 std::string Splice(const std::string& doc, const std::map<std::string, std::string>& replace,
                    const std::vector<std::string>& order, const xml::Layout* known = nullptr) {
     const xml::Layout layout = known && known->ok ? *known : xml::ChildSpans(doc);
-    if (!layout.ok) throw FileError(FileErrorKind::Corrupt, "A part of the workbook cannot be read again.");
+    if (!layout.ok)
+        throw FileError(FileErrorKind::Corrupt, "A part of the workbook cannot be read again.");
     std::string out = doc.substr(0, layout.contentBegin);
     std::set<std::string> done;
     size_t at = layout.contentBegin;
     std::vector<std::string> pending;
     for (const auto& kv : replace) pending.push_back(kv.first);
     std::stable_sort(pending.begin(), pending.end(),
-                     [&](const std::string& a, const std::string& b) { return Rank(order, a) < Rank(order, b); });
+                     [&](const std::string& a, const std::string& b) {
+                         return Rank(order, a) < Rank(order, b);
+                     });
     auto emitBefore = [&](int rank) {
         for (const std::string& name : pending)
             if (!done.count(name) && Rank(order, name) < rank) {
@@ -450,8 +528,10 @@ void WriteToTemporary(const std::string& path, const std::function<void(ZipWrite
         zip.Close();
         struct stat st {};
         // A file replaced keeps its permissions.
-        if (::stat(path.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
-        else ::chmod(temp.c_str(), 0644);
+        if (::stat(path.c_str(), &st) == 0)
+            ::chmod(temp.c_str(), st.st_mode & 07777);
+        else
+            ::chmod(temp.c_str(), 0644);
         if (std::rename(temp.c_str(), path.c_str()) != 0)
             throw FileError(FileErrorKind::WriteFailed, "Cannot write " + path + ".");
     } catch (...) {
@@ -461,20 +541,27 @@ void WriteToTemporary(const std::string& path, const std::function<void(ZipWrite
 }
 
 // A sheet written whole, for a workbook never opened or a sheet added to one.
-std::string WholeSheet(Saver& s, int sheet, std::vector<std::pair<std::string, std::string>>& links) {
+std::string WholeSheet(Saver& s, int sheet,
+                       std::vector<std::pair<std::string, std::string>>& links) {
     std::map<std::string, std::string> parts = {
-        {"dimension", s.Dimension(sheet)}, {"sheetViews", s.Views(sheet, nullptr)}, {"cols", s.Cols(sheet)},
-        {"sheetData", s.SheetData(sheet, nullptr, false)}, {"sheetProtection", s.ProtectionXml(sheet)},
-        {"mergeCells", s.Merges(sheet)}, {"conditionalFormatting", s.Conditions(sheet, nullptr)},
+        {"dimension", s.Dimension(sheet)},
+        {"sheetViews", s.Views(sheet, nullptr)},
+        {"cols", s.Cols(sheet)},
+        {"sheetData", s.SheetData(sheet, nullptr, false)},
+        {"sheetProtection", s.ProtectionXml(sheet)},
+        {"mergeCells", s.Merges(sheet)},
+        {"conditionalFormatting", s.Conditions(sheet, nullptr)},
         {"hyperlinks", s.Links(sheet, nullptr, links)}};
     return Splice(SheetRoot() + "</worksheet>", parts, kSheetOrder);
 }
 
 std::string LinkRelationships(const std::vector<std::pair<std::string, std::string>>& links) {
-    std::string r = std::string(kDecl) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::string r =
+        std::string(kDecl) +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (const auto& [id, target] : links)
-        r += "<Relationship Id=\"" + id + "\" Type=\"" + kRelTypes + "hyperlink\" Target=\"" + xml::Escaped(target) +
-             "\" TargetMode=\"External\"/>";
+        r += "<Relationship Id=\"" + id + "\" Type=\"" + kRelTypes + "hyperlink\" Target=\"" +
+             xml::Escaped(target) + "\" TargetMode=\"External\"/>";
     return r + "</Relationships>";
 }
 
@@ -482,53 +569,74 @@ void WriteNew(Saver& s, ZipWriter& zip) {
     const auto sheets = s.ex.Sheets();
     for (const SheetEntry& e : sheets)
         if (e.chart) Refuse("The chart sheet " + e.name + " has no chart Zestra can write.");
-    std::string types = std::string(kDecl) +
-                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                        "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
-    std::string rels = std::string(kDecl) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    std::string book = std::string(kDecl) + "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs +
-                       "\"><bookViews><workbookView activeTab=\"" + std::to_string(s.ex.ActiveSheet()) +
-                       "\"/></bookViews><sheets>";
+    std::string types =
+        std::string(kDecl) +
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+        "<Override PartName=\"/xl/sharedStrings.xml\" "
+        "ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+    std::string rels =
+        std::string(kDecl) +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::string book = std::string(kDecl) + "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" +
+                       kRelNs + "\"><bookViews><workbookView activeTab=\"" +
+                       std::to_string(s.ex.ActiveSheet()) + "\"/></bookViews><sheets>";
     for (size_t i = 0; i < sheets.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         const int sheet = int(i);
         std::vector<std::pair<std::string, std::string>> links;
         zip.Add("xl/worksheets/sheet" + n + ".xml", WholeSheet(s, sheet, links));
-        if (!links.empty()) zip.Add("xl/worksheets/_rels/sheet" + n + ".xml.rels", LinkRelationships(links));
+        if (!links.empty())
+            zip.Add("xl/worksheets/_rels/sheet" + n + ".xml.rels", LinkRelationships(links));
         types += "<Override PartName=\"/xl/worksheets/sheet" + n +
-                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRelTypes + "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
-        book += "<sheet name=\"" + xml::Escaped(sheets[i].name) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+                 ".xml\" "
+                 "ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRelTypes +
+                "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        book += "<sheet name=\"" + xml::Escaped(sheets[i].name) + "\" sheetId=\"" + n +
+                "\" r:id=\"rId" + n + "\"/>";
     }
     book += "</sheets>";
     const auto names = s.ex.Names();
     if (!names.empty()) {
         book += "<definedNames>";
         for (const auto& nm : names)
-            book += "<definedName name=\"" + xml::Escaped(nm.name) + "\"" + (nm.visible ? "" : " hidden=\"1\"") + ">" +
-                    xml::Escaped(Body(nm.refersTo)) + "</definedName>";
+            book += "<definedName name=\"" + xml::Escaped(nm.name) + "\"" +
+                    (nm.visible ? "" : " hidden=\"1\"") + ">" + xml::Escaped(Body(nm.refersTo)) +
+                    "</definedName>";
         book += "</definedNames>";
     }
     book += "</workbook>";
     const std::string k = std::to_string(sheets.size());
-    rels += "<Relationship Id=\"rId" + std::to_string(sheets.size() + 1) + "\" Type=\"" + kRelTypes +
-            "styles\" Target=\"styles.xml\"/><Relationship Id=\"rId" + std::to_string(sheets.size() + 2) +
-            "\" Type=\"" + kRelTypes + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
-    zip.Add("xl/sharedStrings.xml", std::string(kDecl) + "<sst xmlns=\"" + kMainNs + "\" count=\"" +
-                                        std::to_string(s.strings.order.size()) + "\" uniqueCount=\"" +
-                                        std::to_string(s.strings.order.size()) + "\">" + s.strings.Items() + "</sst>");
+    rels += "<Relationship Id=\"rId" + std::to_string(sheets.size() + 1) + "\" Type=\"" +
+            kRelTypes + "styles\" Target=\"styles.xml\"/><Relationship Id=\"rId" +
+            std::to_string(sheets.size() + 2) + "\" Type=\"" + kRelTypes +
+            "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    zip.Add("xl/sharedStrings.xml",
+            std::string(kDecl) + "<sst xmlns=\"" + kMainNs + "\" count=\"" +
+                std::to_string(s.strings.order.size()) + "\" uniqueCount=\"" +
+                std::to_string(s.strings.order.size()) + "\">" + s.strings.Items() + "</sst>");
     zip.Add("xl/styles.xml", s.styles.Xml());
     zip.Add("xl/workbook.xml", book);
     zip.Add("xl/_rels/workbook.xml.rels", rels);
     zip.Add("[Content_Types].xml", types + "</Types>");
-    zip.Add("_rels/.rels", std::string(kDecl) +
-                               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                               "<Relationship Id=\"rId1\" Type=\"" + kRelTypes + "officeDocument\" Target=\"xl/workbook.xml\"/>"
-                               "</Relationships>");
+    zip.Add(
+        "_rels/.rels",
+        std::string(kDecl) +
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"" +
+            kRelTypes +
+            "officeDocument\" Target=\"xl/workbook.xml\"/>"
+            "</Relationships>");
 }
 
 // What changed since the file was opened, by sheet (0: the workbook), from the journal.
@@ -574,20 +682,24 @@ std::vector<std::tuple<int, double, bool, uint32_t>> ColumnState(const BookExpor
     return out;
 }
 
-bool SameLinks(const std::vector<host::HyperlinkData>& a, const std::vector<host::HyperlinkData>& b) {
+bool SameLinks(const std::vector<host::HyperlinkData>& a,
+               const std::vector<host::HyperlinkData>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (!(a[i].anchor == b[i].anchor) || a[i].address != b[i].address || a[i].subAddress != b[i].subAddress ||
-            a[i].screenTip != b[i].screenTip || a[i].textToDisplay != b[i].textToDisplay)
+        if (!(a[i].anchor == b[i].anchor) || a[i].address != b[i].address ||
+            a[i].subAddress != b[i].subAddress || a[i].screenTip != b[i].screenTip ||
+            a[i].textToDisplay != b[i].textToDisplay)
             return false;
     return true;
 }
 
-bool SameConditions(const std::vector<host::FormatConditionData>& a, const std::vector<host::FormatConditionData>& b) {
+bool SameConditions(const std::vector<host::FormatConditionData>& a,
+                    const std::vector<host::FormatConditionData>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].areas != b[i].areas || a[i].type != b[i].type || a[i].op != b[i].op || a[i].formula1 != b[i].formula1 ||
-            a[i].formula2 != b[i].formula2 || !(a[i].format == b[i].format))
+        if (a[i].areas != b[i].areas || a[i].type != b[i].type || a[i].op != b[i].op ||
+            a[i].formula1 != b[i].formula1 || a[i].formula2 != b[i].formula2 ||
+            !(a[i].format == b[i].format))
             return false;
     return true;
 }
@@ -620,14 +732,20 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
     for (size_t i = 0; i < sheets.size(); ++i) {
         structure = structure || matched[i] != &o.sheets[i];
         renamed = renamed || (matched[i] && matched[i]->name != sheets[i].name);
-        if (!matched[i] && sheets[i].chart) Refuse("The chart sheet " + sheets[i].name + " was added, and Zestra cannot write its chart.");
+        if (!matched[i] && sheets[i].chart)
+            Refuse("The chart sheet " + sheets[i].name +
+                   " was added, and Zestra cannot write its chart.");
     }
     for (int n : newIndex) deleted = deleted || n < 0;
-    if (renamed && o.hasCharts) Refuse("A sheet was renamed, and charts or pivot tables of the file refer to sheets by name.");
-    if (deleted && o.hasCharts) Refuse("A sheet was deleted, and charts or pivot tables of the file may refer to it.");
+    if (renamed && o.hasCharts)
+        Refuse(
+            "A sheet was renamed, and charts or pivot tables of the file refer to sheets by name.");
+    if (deleted && o.hasCharts)
+        Refuse("A sheet was deleted, and charts or pivot tables of the file may refer to it.");
     const int active = s.ex.ActiveSheet();
     const uint32_t activeId = sheets[size_t(active)].id;
-    const uint32_t wasActiveId = size_t(o.activeSheet) < o.sheets.size() ? o.sheets[size_t(o.activeSheet)].hostId : 0;
+    const uint32_t wasActiveId =
+        size_t(o.activeSheet) < o.sheets.size() ? o.sheets[size_t(o.activeSheet)].hostId : 0;
 
     const ChangeSet changes = ChangesSince(s.ex.Changes(), o.changesAtOpen);
     bool anyCells = false;
@@ -646,48 +764,64 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         using K = host::ChangeKind;
         const uint32_t id = so.hostId;
         const bool moved = changes.Has(id, K::Rows) || changes.Has(id, K::Columns);
-        const bool data = moved || changes.Has(id, K::Cells) || changes.Has(id, K::Clear) || changes.Has(id, K::Formats) ||
-                          changes.Has(id, K::Links) || changes.Has(id, K::Layout) ||
-                          (so.hasFormulas && (anyCells || renamed));
+        const bool data = moved || changes.Has(id, K::Cells) || changes.Has(id, K::Clear) ||
+                          changes.Has(id, K::Formats) || changes.Has(id, K::Links) ||
+                          changes.Has(id, K::Layout) || (so.hasFormulas && (anyCells || renamed));
         std::map<std::string, std::string> replace;
         std::vector<std::pair<std::string, std::string>> newRels;
         if (moved) {
             std::string what;
             for (const auto& p : so.positional) what += (what.empty() ? "" : ", ") + p;
-            if (!so.cells.empty()) what += std::string(what.empty() ? "" : ", ") + "cell formats Zestra does not tell apart";
-            if (o.hasCharts) what += std::string(what.empty() ? "" : ", ") + "charts or pivot tables";
-            if (!o.otherNames.empty()) what += std::string(what.empty() ? "" : ", ") + "print areas or sheet-level names";
+            if (!so.cells.empty())
+                what += std::string(what.empty() ? "" : ", ") +
+                        "cell formats Zestra does not tell apart";
+            if (o.hasCharts)
+                what += std::string(what.empty() ? "" : ", ") + "charts or pivot tables";
+            if (!o.otherNames.empty())
+                what += std::string(what.empty() ? "" : ", ") + "print areas or sheet-level names";
             if (!what.empty())
-                Refuse("Rows or columns of " + sheets[i].name + " were inserted or deleted, and the file holds " + what +
+                Refuse("Rows or columns of " + sheets[i].name +
+                       " were inserted or deleted, and the file holds " + what +
                        " that Zestra cannot move with them.");
         }
         if (data) {
-            if (so.beyondGrid) Refuse("The sheet " + sheets[i].name + " holds cells beyond row 65536 or column IV, which Zestra does not keep.");
+            if (so.beyondGrid)
+                Refuse("The sheet " + sheets[i].name +
+                       " holds cells beyond row 65536 or column IV, which Zestra does not keep.");
             replace["sheetData"] = s.SheetData(sheet, &so, !moved);
             replace["dimension"] = s.Dimension(sheet);
-            formulasChanged = formulasChanged || so.hasFormulas || changes.Has(id, K::Cells) || moved;
+            formulasChanged =
+                formulasChanged || so.hasFormulas || changes.Has(id, K::Cells) || moved;
         }
         if (ColumnState(s.ex, sheet) != so.columns) replace["cols"] = s.Cols(sheet);
         // A tab that became active is marked selected; one that was marked loses the mark.
-        const bool tabMoved = (id == activeId) != (id == wasActiveId) && (id == activeId || so.tabSelected);
+        const bool tabMoved =
+            (id == activeId) != (id == wasActiveId) && (id == activeId || so.tabSelected);
         if (!(s.ex.Window(sheet) == so.window) || tabMoved)
             replace["sheetViews"] = s.Views(sheet, &so);
         if (s.ex.Merges(sheet) != so.merges) replace["mergeCells"] = s.Merges(sheet);
-        if (!SameLinks(s.ex.Hyperlinks(sheet), so.links)) replace["hyperlinks"] = s.Links(sheet, &so, newRels);
+        if (!SameLinks(s.ex.Hyperlinks(sheet), so.links))
+            replace["hyperlinks"] = s.Links(sheet, &so, newRels);
         if (!SameConditions(s.ex.Conditions(sheet), so.conditions))
             replace["conditionalFormatting"] = s.Conditions(sheet, &so);
-        if (!(s.ex.Protection(sheet) == so.protection)) replace["sheetProtection"] = s.ProtectionXml(sheet);
+        if (!(s.ex.Protection(sheet) == so.protection))
+            replace["sheetProtection"] = s.ProtectionXml(sheet);
         if (replace.empty()) continue;
-        zip.Add(so.part, Splice(o.zip->Read(so.part).value_or(""), replace, kSheetOrder, &so.layout));
+        zip.Add(so.part,
+                Splice(o.zip->Read(so.part).value_or(""), replace, kSheetOrder, &so.layout));
         written.insert(so.part);
         if (!newRels.empty()) {
             const std::string relsPart = RelsPartOf(so.part);
             std::string added;
             for (const auto& [rid, target] : newRels)
-                added += "<Relationship Id=\"" + rid + "\" Type=\"" + kRelTypes + "hyperlink\" Target=\"" +
-                         xml::Escaped(target) + "\" TargetMode=\"External\"/>";
-            std::string rels = o.zip->Read(relsPart).value_or(
-                std::string(kDecl) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"></Relationships>");
+                added += "<Relationship Id=\"" + rid + "\" Type=\"" + kRelTypes +
+                         "hyperlink\" Target=\"" + xml::Escaped(target) +
+                         "\" TargetMode=\"External\"/>";
+            std::string rels =
+                o.zip->Read(relsPart).value_or(std::string(kDecl) +
+                                               "<Relationships "
+                                               "xmlns=\"http://schemas.openxmlformats.org/package/"
+                                               "2006/relationships\"></Relationships>");
             zip.Add(relsPart, PatchList(rels, "</Relationships>", added, {}));
             written.insert(relsPart);
         }
@@ -698,10 +832,12 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
     std::string addedRels, addedTypes;
     std::set<std::string> partNames(o.zip->Names().begin(), o.zip->Names().end());
     std::set<std::string> relIds;
-    for (const Relationship& r : ParseRelationships(o.zip->Read(o.workbookRels).value_or(""), o.workbookPart))
+    for (const Relationship& r :
+         ParseRelationships(o.zip->Read(o.workbookRels).value_or(""), o.workbookPart))
         relIds.insert(r.id);
     int nextSheetId = 0;
-    for (const SheetOrigin& so : o.sheets) nextSheetId = std::max(nextSheetId, std::atoi(so.sheetId.c_str()));
+    for (const SheetOrigin& so : o.sheets)
+        nextSheetId = std::max(nextSheetId, std::atoi(so.sheetId.c_str()));
     std::vector<std::pair<std::string, std::string>> added(sheets.size());  // rid, sheetId
     for (size_t i = 0; i < sheets.size(); ++i) {
         if (matched[i]) continue;
@@ -717,9 +853,12 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         std::vector<std::pair<std::string, std::string>> links;
         zip.Add(part, WholeSheet(s, int(i), links));
         if (!links.empty()) zip.Add(RelsPartOf(part), LinkRelationships(links));
-        addedRels += "<Relationship Id=\"" + rid + "\" Type=\"" + kRelTypes + "worksheet\" Target=\"/" + part + "\"/>";
+        addedRels += "<Relationship Id=\"" + rid + "\" Type=\"" + kRelTypes +
+                     "worksheet\" Target=\"/" + part + "\"/>";
         addedTypes += "<Override PartName=\"/" + part +
-                      "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+                      "\" "
+                      "ContentType=\"application/"
+                      "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
     }
     // Sheets deleted: their parts, relationships and content types go.
     for (size_t j = 0; j < o.sheets.size(); ++j) {
@@ -737,9 +876,11 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         std::string xml = "<sheets>";
         for (size_t i = 0; i < sheets.size(); ++i) {
             const SheetOrigin* so = matched[i];
-            xml += "<sheet name=\"" + xml::Escaped(sheets[i].name) + "\" sheetId=\"" + (so ? so->sheetId : added[i].second) + "\"";
+            xml += "<sheet name=\"" + xml::Escaped(sheets[i].name) + "\" sheetId=\"" +
+                   (so ? so->sheetId : added[i].second) + "\"";
             if (so && !so->state.empty()) xml += " state=\"" + so->state + "\"";
-            xml += std::string(" r:id=\"") + (so ? so->rid : added[i].first) + "\" xmlns:r=\"" + kRelNs + "\"/>";
+            xml += std::string(" r:id=\"") + (so ? so->rid : added[i].first) + "\" xmlns:r=\"" +
+                   kRelNs + "\"/>";
         }
         bookReplace["sheets"] = xml + "</sheets>";
     }
@@ -757,19 +898,22 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         }
         // The first tab shown must still exist.
         const size_t first = views.find("firstSheet=\"");
-        if (first != std::string::npos) views.replace(first + 12, views.find('"', first + 12) - first - 12, "0");
+        if (first != std::string::npos)
+            views.replace(first + 12, views.find('"', first + 12) - first - 12, "0");
         bookReplace["bookViews"] = views;
     }
     const auto names = s.ex.Names();
     bool namesChanged = names.size() != o.names.size() || structure;
     for (size_t i = 0; !namesChanged && i < names.size(); ++i)
-        namesChanged = names[i].name != o.names[i].name || names[i].refersTo != o.names[i].refersTo ||
+        namesChanged = names[i].name != o.names[i].name ||
+                       names[i].refersTo != o.names[i].refersTo ||
                        names[i].visible != o.names[i].visible;
     if (namesChanged) {
         std::string xml;
         for (const auto& n : names)
-            xml += "<definedName name=\"" + xml::Escaped(n.name) + "\"" + (n.visible ? "" : " hidden=\"1\"") + ">" +
-                   xml::Escaped(Body(n.refersTo)) + "</definedName>";
+            xml += "<definedName name=\"" + xml::Escaped(n.name) + "\"" +
+                   (n.visible ? "" : " hidden=\"1\"") + ">" + xml::Escaped(Body(n.refersTo)) +
+                   "</definedName>";
         for (std::string other : o.otherNames)
             if (RemapLocalName(other, newIndex)) xml += other;
         bookReplace["definedNames"] = xml.empty() ? "" : "<definedNames>" + xml + "</definedNames>";
@@ -783,17 +927,21 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
             sst = std::string(kDecl) + "<sst xmlns=\"" + kMainNs + "\"></sst>";
             addedRels += std::string("<Relationship Id=\"rIdZestraStrings\" Type=\"") + kRelTypes +
                          "sharedStrings\" Target=\"/xl/sharedStrings.xml\"/>";
-            addedTypes += "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+            addedTypes +=
+                "<Override PartName=\"/xl/sharedStrings.xml\" "
+                "ContentType=\"application/"
+                "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
         } else {
             sst = o.zip->Read(o.sstPart).value_or("");
         }
         const size_t end = sst.rfind("</");
-        if (end == std::string::npos) throw FileError(FileErrorKind::Corrupt, "The shared strings cannot be read again.");
+        if (end == std::string::npos)
+            throw FileError(FileErrorKind::Corrupt, "The shared strings cannot be read again.");
         sst.insert(end, s.strings.Items());
         const std::string total = std::to_string(s.strings.base() + s.strings.order.size());
         for (const char* attr : {" uniqueCount=\"", " count=\""}) {
             const size_t a = sst.find(attr);
-            if (a != std::string::npos && a < sst.find('>', sst.find("<sst")) ) {
+            if (a != std::string::npos && a < sst.find('>', sst.find("<sst"))) {
                 const size_t v = a + std::strlen(attr), e = sst.find('"', v);
                 sst.replace(v, e - v, total);
             }
@@ -806,7 +954,10 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
             o.stylesPart = "xl/styles.xml";
             addedRels += std::string("<Relationship Id=\"rIdZestraStyles\" Type=\"") + kRelTypes +
                          "styles\" Target=\"/xl/styles.xml\"/>";
-            addedTypes += "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+            addedTypes +=
+                "<Override PartName=\"/xl/styles.xml\" "
+                "ContentType=\"application/"
+                "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
         }
         zip.Add(o.stylesPart, s.styles.Xml());
         written.insert(o.stylesPart);
@@ -824,12 +975,13 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         written.insert(o.workbookPart);
     }
     if (!addedRels.empty() || !dropped.empty()) {
-        zip.Add(o.workbookRels, PatchList(o.zip->Read(o.workbookRels).value_or(""), "</Relationships>", addedRels, dropped));
+        zip.Add(o.workbookRels, PatchList(o.zip->Read(o.workbookRels).value_or(""),
+                                          "</Relationships>", addedRels, dropped));
         written.insert(o.workbookRels);
     }
     if (!addedTypes.empty() || !dropped.empty()) {
-        zip.Add("[Content_Types].xml",
-                PatchList(o.zip->Read("[Content_Types].xml").value_or(""), "</Types>", addedTypes, dropped));
+        zip.Add("[Content_Types].xml", PatchList(o.zip->Read("[Content_Types].xml").value_or(""),
+                                                 "</Types>", addedTypes, dropped));
         written.insert("[Content_Types].xml");
     }
     for (const std::string& name : o.zip->Names())
@@ -870,8 +1022,10 @@ void Save(const host::Workbook& book, const std::string& path) {
     BookOrigin* file = origin && origin->zip ? origin : nullptr;
     Saver saver(book, file);
     WriteToTemporary(path, [&](ZipWriter& zip) {
-        if (file) EditInPlace(saver, zip);
-        else WriteNew(saver, zip);
+        if (file)
+            EditInPlace(saver, zip);
+        else
+            WriteNew(saver, zip);
     });
     ex.MarkSaved();
     if (origin) {

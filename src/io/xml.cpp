@@ -35,7 +35,8 @@ void Guarded(Context& c, F&& f) {
 void XMLCALL OnStart(void* data, const char* name, const char** atts) {
     auto& c = *static_cast<Context*>(data);
     c.attrs.clear();
-    for (int i = 0; atts[i]; i += 2) c.attrs.emplace_back(Local(atts[i]), std::string_view(atts[i + 1]));
+    for (int i = 0; atts[i]; i += 2)
+        c.attrs.emplace_back(Local(atts[i]), std::string_view(atts[i + 1]));
     ++c.depth;
     c.h.tagBegin = size_t(XML_GetCurrentByteIndex(c.parser));
     c.h.tagLength = size_t(XML_GetCurrentByteCount(c.parser));
@@ -135,8 +136,10 @@ struct TreeBuilder : Handler {
         n->name = std::string(name);
         for (const auto& [k, v] : attrs) n->attrs.emplace_back(std::string(k), std::string(v));
         Node* raw = n.get();
-        if (stack.empty()) root = std::move(n);
-        else stack.back()->children.push_back(std::move(n));
+        if (stack.empty())
+            root = std::move(n);
+        else
+            stack.back()->children.push_back(std::move(n));
         stack.push_back(raw);
     }
     void End(std::string_view, int) override { stack.pop_back(); }
@@ -203,24 +206,38 @@ Layout ChildSpans(std::string_view doc) {
 void AppendEscaped(std::string& out, std::string_view text) {
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        default:
-            // Control characters are not allowed in XML 1.0; the file format spells them out.
-            if (static_cast<unsigned char>(ch) < 0x20) {
-                static const char* hex = "0123456789ABCDEF";
-                out += "_x00";
-                out += hex[(ch >> 4) & 0xF];
-                out += hex[ch & 0xF];
-                out += '_';
-            } else {
-                out += ch;
-            }
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            case '\t':
+                out += "&#9;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            default:
+                // Control characters are not allowed in XML 1.0; the file format spells them out.
+                if (static_cast<unsigned char>(ch) < 0x20) {
+                    static const char* hex = "0123456789ABCDEF";
+                    out += "_x00";
+                    out += hex[(ch >> 4) & 0xF];
+                    out += hex[ch & 0xF];
+                    out += '_';
+                } else {
+                    out += ch;
+                }
         }
     }
 }

@@ -16,7 +16,8 @@ namespace io::xml {
 using Attributes = std::vector<std::pair<std::string_view, std::string_view>>;
 
 // The value of attribute `name`, or `fallback`.
-std::string_view Attr(const Attributes& attrs, std::string_view name, std::string_view fallback = {});
+std::string_view Attr(const Attributes& attrs, std::string_view name,
+                      std::string_view fallback = {});
 
 struct Handler {
     virtual ~Handler() = default;

@@ -12,7 +12,11 @@ bool IsUtf8(const std::string& s) {
     size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const size_t n = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 0;
         if (n == 0 || i + n > s.size()) return false;
         for (size_t k = 1; k < n; ++k)
             if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
@@ -119,10 +123,12 @@ void ZipWriter::Add(const std::string& name, std::string bytes) {
     buffers_.push_back(std::move(bytes));
     const std::string& b = buffers_.back();
     zip_source_t* src = zip_source_buffer(archive_, b.data(), b.size(), 0);
-    zip_int64_t at = src ? zip_file_add(archive_, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    zip_int64_t at =
+        src ? zip_file_add(archive_, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
     if (at < 0) {
         if (src) zip_source_free(src);
-        throw FileError(FileErrorKind::WriteFailed, "Cannot write " + name + " into " + path_ + ".");
+        throw FileError(FileErrorKind::WriteFailed,
+                        "Cannot write " + name + " into " + path_ + ".");
     }
     // Sheets are large and written often: a fast level keeps saving quick.
     zip_set_file_compression(archive_, zip_uint64_t(at), ZIP_CM_DEFLATE, 1);
@@ -131,8 +137,10 @@ void ZipWriter::Add(const std::string& name, std::string bytes) {
 void ZipWriter::Copy(const std::string& name, const ZipReader& from) {
     auto it = from.index_.find(name);
     if (it == from.index_.end()) return;
-    zip_source_t* src = zip_source_zip(archive_, from.archive_, it->second, ZIP_FL_COMPRESSED, 0, -1);
-    if (!src || zip_file_add(archive_, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    zip_source_t* src =
+        zip_source_zip(archive_, from.archive_, it->second, ZIP_FL_COMPRESSED, 0, -1);
+    if (!src ||
+        zip_file_add(archive_, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
         if (src) zip_source_free(src);
         throw FileError(FileErrorKind::WriteFailed, "Cannot copy " + name + " into " + path_ + ".");
     }
@@ -146,9 +154,10 @@ void ZipWriter::Close() {
         if (damaged) {
             zip_discard(archive_);
             archive_ = nullptr;
-            throw FileError(FileErrorKind::Corrupt,
-                            "The file the workbook was opened from is damaged (a part fails its check), so it "
-                            "cannot be copied. The workbook was not saved.");
+            throw FileError(
+                FileErrorKind::Corrupt,
+                "The file the workbook was opened from is damaged (a part fails its check), so it "
+                "cannot be copied. The workbook was not saved.");
         }
         zip_discard(archive_);
         archive_ = nullptr;

@@ -15,7 +15,7 @@ struct zip;
 namespace io {
 
 class ZipReader {
-public:
+  public:
     // `bytes` must outlive the reader. Raises FileError (Corrupt) for what is not a zip.
     explicit ZipReader(const std::string& bytes);
     ~ZipReader();
@@ -30,7 +30,7 @@ public:
     // it cannot be inflated.
     std::optional<std::string> Read(const std::string& name) const;
 
-private:
+  private:
     friend class ZipWriter;
     zip* archive_ = nullptr;
     std::vector<std::string> names_;
@@ -38,7 +38,7 @@ private:
 };
 
 class ZipWriter {
-public:
+  public:
     // Creates (or truncates) `path`. Raises FileError (WriteFailed).
     explicit ZipWriter(const std::string& path);
     ~ZipWriter();
@@ -51,7 +51,7 @@ public:
     // Writes the archive; raises FileError (WriteFailed).
     void Close();
 
-private:
+  private:
     zip* archive_ = nullptr;
     std::deque<std::string> buffers_;
     std::string path_;

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::Application app;
     std::optional<host::Workbook> book;
     try {
-        book = io::OpenBytes(app, std::string(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
+        book =
+            io::OpenBytes(app, std::string(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
     } catch (const io::FileError&) {
         return 0;
     } catch (const runtime::Error&) {
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         io::Open(app, path);
     } catch (const io::FileError& e) {
         // A save may be refused; a file saved here that does not open again is a fault.
-        if (e.kind != io::FileErrorKind::Refused && e.kind != io::FileErrorKind::Corrupt) std::abort();
+        if (e.kind != io::FileErrorKind::Refused && e.kind != io::FileErrorKind::Corrupt)
+            std::abort();
     } catch (const runtime::Error&) {
     }
     std::remove(path.c_str());

@@ -2,13 +2,13 @@
 // Small workbook files built by the tests: each part written as text into a zip, so a test
 // shows exactly what the file holds.
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace io::testing {
 

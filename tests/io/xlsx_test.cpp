@@ -1,6 +1,8 @@
 // Reading and saving .xlsx: what a file holds reaches the host, and a save changes only what
 // the host changed.
 
+#include "io/xlsx.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 #include "host/format_conditions.h"
 #include "host/hyperlinks.h"
 #include "host/password_hash.h"
-#include "io/xlsx.h"
 #include "io/xml.h"
 #include "runtime/error.h"
 
@@ -107,7 +108,7 @@ TEST_F(XlsxTest, CellEditRewritesOnlyWhatChanged) {
     host::Workbook book = Open(app, Fixture(in));
     host::Worksheet s = book.Sheets().Item("数据");
     s.Unprotect("pw");
-    s.Range("A3").SetValue(100.0);           // B3's formula follows
+    s.Range("A3").SetValue(100.0);  // B3's formula follows
     s.Range("A4").SetValue("新的文字");
     s.Range("D1").Interior().SetColor(0xFF);
     ASSERT_FALSE(book.Saved());
@@ -116,8 +117,9 @@ TEST_F(XlsxTest, CellEditRewritesOnlyWhatChanged) {
     const Parts out = ReadZip(dir / "out.xlsx");
 
     // Parts nothing changed, byte for byte; the calculation chain is gone with its entries.
-    for (const char* part : {"xl/comments1.xml", "xl/drawings/vmlDrawing1.vml", "xl/chartsheets/sheet1.xml",
-                             "xl/worksheets/sheet2.xml", "xl/worksheets/_rels/sheet1.xml.rels", "xl/workbook.xml"})
+    for (const char* part :
+         {"xl/comments1.xml", "xl/drawings/vmlDrawing1.vml", "xl/chartsheets/sheet1.xml",
+          "xl/worksheets/sheet2.xml", "xl/worksheets/_rels/sheet1.xml.rels", "xl/workbook.xml"})
         EXPECT_EQ(out.at(part), in.at(part)) << part;
     EXPECT_FALSE(out.count("xl/calcChain.xml"));
     EXPECT_EQ(out.at("[Content_Types].xml").find("calcChain"), std::string::npos);
@@ -126,8 +128,8 @@ TEST_F(XlsxTest, CellEditRewritesOnlyWhatChanged) {
     // In the sheet, only the data, its dimension and the protection were written anew.
     const std::string& before = in.at("xl/worksheets/sheet1.xml");
     const std::string& after = out.at("xl/worksheets/sheet1.xml");
-    for (const char* e : {"sheetPr", "sheetViews", "sheetFormatPr", "cols", "mergeCells", "conditionalFormatting",
-                          "hyperlinks", "pageMargins", "legacyDrawing"})
+    for (const char* e : {"sheetPr", "sheetViews", "sheetFormatPr", "cols", "mergeCells",
+                          "conditionalFormatting", "hyperlinks", "pageMargins", "legacyDrawing"})
         EXPECT_EQ(Elements(after, e), Elements(before, e)) << e;
     EXPECT_TRUE(Elements(after, "sheetProtection").empty());
     EXPECT_NE(Elements(after, "sheetData"), Elements(before, "sheetData"));
@@ -135,8 +137,11 @@ TEST_F(XlsxTest, CellEditRewritesOnlyWhatChanged) {
     // Shared strings and styles only grow: the file's items keep their numbers (the inline
     // string joins the shared ones once its row is written anew).
     const std::string& sst = out.at("xl/sharedStrings.xml");
-    EXPECT_NE(sst.find("<si><t>名称</t></si><si><r><rPr><b/></rPr><t>rich</t></r><r><t> text</t></r></si><si><t>plain</t></si><si><t>inline</t></si><si><t>新的文字</t></si>"),
-              std::string::npos);
+    EXPECT_NE(
+        sst.find(
+            "<si><t>名称</t></si><si><r><rPr><b/></rPr><t>rich</t></r><r><t> "
+            "text</t></r></si><si><t>plain</t></si><si><t>inline</t></si><si><t>新的文字</t></si>"),
+        std::string::npos);
     EXPECT_NE(sst.find("uniqueCount=\"5\""), std::string::npos);
     EXPECT_NE(out.at("xl/styles.xml").find("<cellXfs count=\"5\">"), std::string::npos);
 
@@ -165,9 +170,11 @@ TEST_F(XlsxTest, ElementsTheHostChangedAreWrittenInTheirPlace) {
     const auto layout = xml::ChildSpans(sheet);
     std::vector<std::string> order;
     for (const auto& c : layout.children) order.push_back(c.name);
-    EXPECT_EQ(order, (std::vector<std::string>{"dimension", "cols", "sheetData", "mergeCells", "hyperlinks"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"dimension", "cols", "sheetData", "mergeCells",
+                                               "hyperlinks"}));
     const std::string rels = out.at("xl/worksheets/_rels/sheet2.xml.rels");
-    EXPECT_NE(rels.find("Target=\"https://example.org/b\" TargetMode=\"External\""), std::string::npos);
+    EXPECT_NE(rels.find("Target=\"https://example.org/b\" TargetMode=\"External\""),
+              std::string::npos);
     host::Workbook again = Open(app, dir / "out.xlsx");
     host::Worksheet t = again.Sheets().Item("Other");
     EXPECT_EQ(t.Range("C1").MergeArea().Address(), "$C$1:$D$2");
@@ -258,7 +265,8 @@ TEST_F(XlsxTest, SheetsAddedDeletedAndMoved) {
     EXPECT_EQ(again.Sheets().Item(3).Range("A1").Value(), runtime::Variant("添加"));
     EXPECT_EQ(again.ActiveSheet().Name(), "New");
     // The print area follows its sheet to its new place.
-    EXPECT_NE(out.at("xl/workbook.xml").find("localSheetId=\"1\">数据!$A$1:$C$4"), std::string::npos);
+    EXPECT_NE(out.at("xl/workbook.xml").find("localSheetId=\"1\">数据!$A$1:$C$4"),
+              std::string::npos);
 
     // Deleting the sheet with comments drops its parts' links; the comments part stays unused.
     EXPECT_TRUE(again.Sheets().Item("数据").Delete());
@@ -330,7 +338,8 @@ TEST_F(XlsxTest, DamagedKeptPartRefusesTheSave) {
         EXPECT_EQ(e.kind, FileErrorKind::Corrupt) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);  // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}),
+              1);  // no temporary left
 }
 
 TEST_F(XlsxTest, EntryNamesWithBackslashes) {
