@@ -149,15 +149,17 @@ void ZipWriter::Copy(const std::string& name, const ZipReader& from) {
 void ZipWriter::Close() {
     if (zip_close(archive_) != 0) {
         std::string why = zip_strerror(archive_);
-        // Parts copied as stored are checked only now: a damaged one is the source file's fault.
-        const bool damaged = zip_error_code_zip(zip_get_error(archive_)) == ZIP_ER_CRC;
-        if (damaged) {
+        // Parts copied as stored are read only now: a failure other than writing is the
+        // source file's, whose part is damaged or inconsistent.
+        const int code = zip_error_code_zip(zip_get_error(archive_));
+        const bool writing = code == ZIP_ER_WRITE || code == ZIP_ER_CLOSE || code == ZIP_ER_RENAME ||
+                             code == ZIP_ER_TMPOPEN || code == ZIP_ER_REMOVE || code == ZIP_ER_MEMORY;
+        if (!writing) {
             zip_discard(archive_);
             archive_ = nullptr;
-            throw FileError(
-                FileErrorKind::Corrupt,
-                "The file the workbook was opened from is damaged (a part fails its check), so it "
-                "cannot be copied. The workbook was not saved.");
+            throw FileError(FileErrorKind::Corrupt,
+                            "The file the workbook was opened from is damaged (" + why +
+                                "), so its parts cannot be copied. The workbook was not saved.");
         }
         zip_discard(archive_);
         archive_ = nullptr;
