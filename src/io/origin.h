@@ -52,6 +52,9 @@ struct SheetOrigin {
     std::vector<std::string> positional;
     // Where the root's children lie in the part as read, so a save need not read it again.
     xml::Layout layout;
+    // The part with an empty sheetData in place of its cells, and where its children lie.
+    std::string skeleton;
+    xml::Layout skeletonLayout;
     // Cells beyond the host's grid were left out: the sheet's data cannot be written anew.
     bool beyondGrid = false;
     // Formulas shared between cells: the sheet's data holds formulas the host reads.

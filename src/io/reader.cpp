@@ -506,6 +506,23 @@ void Loader::LoadSheet(int index, SheetOrigin& so) {
     SheetHandler h(*this, index, so);
     std::string error;
     if (!xml::Parse(xml, h, &error)) Corrupt("the sheet " + so.name + " (" + error + ")");
+    // The part without its cells: what a save that writes the cells anew splices into.
+    so.skeleton.clear();
+    for (size_t i = 0; i < so.layout.children.size(); ++i) {
+        const xml::Span& d = so.layout.children[i];
+        if (d.name != "sheetData") continue;
+        const std::string empty = "<sheetData/>";
+        so.skeleton = xml.substr(0, d.begin) + empty + xml.substr(d.end);
+        so.skeletonLayout = so.layout;
+        const size_t cut = (d.end - d.begin) - empty.size();
+        so.skeletonLayout.children[i].end = d.begin + empty.size();
+        for (size_t k = i + 1; k < so.layout.children.size(); ++k) {
+            so.skeletonLayout.children[k].begin -= cut;
+            so.skeletonLayout.children[k].end -= cut;
+        }
+        so.skeletonLayout.contentEnd -= cut;
+        break;
+    }
 }
 
 void Loader::Load() {

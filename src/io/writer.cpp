@@ -158,6 +158,7 @@ std::string Saver::SheetData(int sheet, const SheetOrigin* so, bool keepRowAttri
     const double offset = origin && origin->date1904 ? 1462 : 0;
 
     std::string out = "<sheetData>";
+    out.reserve(size_t(64) << 10);
     auto rowStart = [&](int r) {
         out += "<row r=\"" + std::to_string(r) + "\"";
         if (const uint32_t* s = rowStyles.Find(r))
@@ -807,8 +808,12 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         if (!(s.ex.Protection(sheet) == so.protection))
             replace["sheetProtection"] = s.ProtectionXml(sheet);
         if (replace.empty()) continue;
-        zip.Add(so.part,
-                Splice(o.zip->Read(so.part).value_or(""), replace, kSheetOrder, &so.layout));
+        // Cells written anew go into the part without its old cells, read once at opening.
+        if (replace.count("sheetData") && !so.skeleton.empty())
+            zip.Add(so.part, Splice(so.skeleton, replace, kSheetOrder, &so.skeletonLayout));
+        else
+            zip.Add(so.part,
+                    Splice(o.zip->Read(so.part).value_or(""), replace, kSheetOrder, &so.layout));
         written.insert(so.part);
         if (!newRels.empty()) {
             const std::string relsPart = RelsPartOf(so.part);
