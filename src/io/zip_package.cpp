@@ -139,10 +139,13 @@ void ZipWriter::Copy(const std::string& name, const ZipReader& from) {
     if (it == from.index_.end()) return;
     zip_source_t* src =
         zip_source_zip(archive_, from.archive_, it->second, ZIP_FL_COMPRESSED, 0, -1);
-    if (!src ||
-        zip_file_add(archive_, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    // A name that is no UTF-8 (nor GBK) is taken as the archive's legacy code page.
+    const zip_flags_t encoding = IsUtf8(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS;
+    if (!src || zip_file_add(archive_, name.c_str(), src, encoding | ZIP_FL_OVERWRITE) < 0) {
         if (src) zip_source_free(src);
-        throw FileError(FileErrorKind::WriteFailed, "Cannot copy " + name + " into " + path_ + ".");
+        throw FileError(FileErrorKind::Corrupt, "The part " + name +
+                                                    " of the file the workbook was opened from "
+                                                    "cannot be copied. The workbook was not saved.");
     }
 }
 
