@@ -86,6 +86,7 @@ struct Saver {
     Strings strings;
     std::vector<int64_t> xfOfStyle;  // host format number -> cell format index (-1: not yet)
     std::vector<int8_t> isDate;
+    bool uncomputed = false;  // a formula written shows #NAME?
 
     Saver(const host::Workbook& book, BookOrigin* o)
         : ex(book),
@@ -204,6 +205,10 @@ std::string Saver::SheetData(int sheet, const SheetOrigin* so, bool keepRowAttri
             if (xf < 0) xf = style ? Xf(style) : 0;
             if (xf > 0) out += " s=\"" + std::to_string(xf) + "\"";
             const bool isFormula = !c.formula->empty();
+            // A function Zestra does not know leaves #NAME?; the file then asks its reader to
+            // compute every formula once more on opening.
+            if (isFormula && c.value->IsError() && c.value->AsError() == runtime::ErrorValue::Name)
+                uncomputed = true;
             const bool master =
                 c.arrayBlock && c.arrayBlock->row1 == r && c.arrayBlock->column1 == c.column;
             const double dateOffset = offset && IsDate(c.style ? c.style : style) ? offset : 0;
@@ -616,6 +621,7 @@ void WriteNew(Saver& s, ZipWriter& zip) {
                     "</definedName>";
         book += "</definedNames>";
     }
+    if (s.uncomputed) book += "<calcPr fullCalcOnLoad=\"1\"/>";
     book += "</workbook>";
     const std::string k = std::to_string(sheets.size());
     rels += "<Relationship Id=\"rId" + std::to_string(sheets.size() + 1) + "\" Type=\"" +
@@ -974,6 +980,16 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         dropped.push_back(calcChain.substr(calcChain.rfind('/') + 1));
         dropped.push_back("/" + calcChain);
         written.insert(calcChain);  // not copied
+    }
+    if (s.uncomputed) {
+        std::string calc = "<calcPr fullCalcOnLoad=\"1\"/>";
+        for (const auto& c : xml::ChildSpans(bookXml).children)
+            if (c.name == "calcPr") {
+                calc = bookXml.substr(c.begin, c.end - c.begin);
+                if (calc.find("fullCalcOnLoad") == std::string::npos)
+                    calc.insert(calc.find_first_of(" />", 1), " fullCalcOnLoad=\"1\"");
+            }
+        bookReplace["calcPr"] = calc;
     }
     if (!bookReplace.empty()) {
         zip.Add(o.workbookPart, Splice(bookXml, bookReplace, kBookOrder));

@@ -143,9 +143,10 @@ void ZipWriter::Copy(const std::string& name, const ZipReader& from) {
     const zip_flags_t encoding = IsUtf8(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS;
     if (!src || zip_file_add(archive_, name.c_str(), src, encoding | ZIP_FL_OVERWRITE) < 0) {
         if (src) zip_source_free(src);
-        throw FileError(FileErrorKind::Corrupt, "The part " + name +
-                                                    " of the file the workbook was opened from "
-                                                    "cannot be copied. The workbook was not saved.");
+        throw FileError(FileErrorKind::Corrupt,
+                        "The part " + name +
+                            " of the file the workbook was opened from "
+                            "cannot be copied. The workbook was not saved.");
     }
 }
 
@@ -155,8 +156,9 @@ void ZipWriter::Close() {
         // Parts copied as stored are read only now: a failure other than writing is the
         // source file's, whose part is damaged or inconsistent.
         const int code = zip_error_code_zip(zip_get_error(archive_));
-        const bool writing = code == ZIP_ER_WRITE || code == ZIP_ER_CLOSE || code == ZIP_ER_RENAME ||
-                             code == ZIP_ER_TMPOPEN || code == ZIP_ER_REMOVE || code == ZIP_ER_MEMORY;
+        const bool writing = code == ZIP_ER_WRITE || code == ZIP_ER_CLOSE ||
+                             code == ZIP_ER_RENAME || code == ZIP_ER_TMPOPEN ||
+                             code == ZIP_ER_REMOVE || code == ZIP_ER_MEMORY;
         if (!writing) {
             zip_discard(archive_);
             archive_ = nullptr;

@@ -20,7 +20,8 @@ inline void WriteZip(const std::string& path, const Parts& parts, bool stored = 
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     for (const auto& [name, text] : parts) {
         zip_source_t* s = zip_source_buffer(z, text.data(), text.size(), 0);
-        const zip_int64_t at = zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        // A name that is no UTF-8 goes into the archive as its bytes stand.
+        const zip_int64_t at = zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_GUESS);
         if (stored) zip_set_file_compression(z, zip_uint64_t(at), ZIP_CM_STORE, 0);
     }
     zip_close(z);

@@ -241,6 +241,22 @@ TEST_F(XlsxTest, NewWorkbookRoundTrip) {
     EXPECT_EQ(xml.find("密码"), std::string::npos);
 }
 
+TEST_F(XlsxTest, FunctionsZestraDoesNotKnowAreLeftToTheReader) {
+    host::Workbook book = Open(app, Fixture(RichBook()));
+    book.Sheets().Item("Other").Range("B1").SetFormula("=VLOOKUP(1,A1:A2,1,FALSE)");
+    Save(book, dir / "out.xlsx");
+    EXPECT_NE(ReadZip(dir / "out.xlsx")
+                  .at("xl/workbook.xml")
+                  .find("<calcPr fullCalcOnLoad=\"1\" calcId=\"191029\"/>"),
+              std::string::npos);
+    host::Workbook fresh = app.Workbooks().Add();
+    fresh.Sheets().Item(1).Range("A1").SetFormula("=VLOOKUP(1,B1:B2,1,FALSE)");
+    Save(fresh, dir / "new.xlsx");
+    EXPECT_NE(
+        ReadZip(dir / "new.xlsx").at("xl/workbook.xml").find("<calcPr fullCalcOnLoad=\"1\"/>"),
+        std::string::npos);
+}
+
 TEST_F(XlsxTest, SheetsAddedDeletedAndMoved) {
     Parts in = RichBook();
     // Without charts, whose references Zestra cannot follow.
@@ -353,6 +369,15 @@ TEST_F(XlsxTest, EntryNamesWithBackslashes) {
     }
     host::Workbook book = Open(app, Fixture(renamed));
     EXPECT_EQ(book.Sheets().Item("Other").Range("A2").Value(), runtime::Variant(2.0));
+
+    // A name written in GBK by a zip tool on a Chinese system: "工作表".
+    Parts gbk = RichBook();
+    gbk["xl/worksheets/\xB9\xA4\xD7\xF7\xB1\xED.xml"] = gbk["xl/worksheets/sheet2.xml"];
+    gbk.erase("xl/worksheets/sheet2.xml");
+    std::string& rels = gbk["xl/_rels/workbook.xml.rels"];
+    rels.replace(rels.find("worksheets/sheet2.xml"), 21, "worksheets/工作表.xml");
+    host::Workbook chinese = Open(app, Fixture(gbk, "gbk.xlsx"));
+    EXPECT_EQ(chinese.Sheets().Item("Other").Range("A2").Value(), runtime::Variant(2.0));
 }
 
 TEST_F(XlsxTest, ChangedOnDiskIsTold) {
