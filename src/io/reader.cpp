@@ -165,7 +165,9 @@ void SheetHandler::Start(std::string_view name, const xml::Attributes& attrs, in
             row = r;
             column = c;
             const std::string_view s = xml::Attr(attrs, "s");
-            cellXf = s.empty() ? (rowXf >= 0 ? rowXf : 0) : int(ToNumber(s));
+            // A cell without a format of its own in the file shows the default one, whatever
+            // its row shows.
+            cellXf = s.empty() ? 0 : int(ToNumber(s));
             type = std::string(xml::Attr(attrs, "t", "n"));
             value.clear();
             formula.clear();
