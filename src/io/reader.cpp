@@ -91,8 +91,10 @@ struct SheetHandler : xml::Handler {
     int row = 0, column = 0, cellXf = 0, rowXf = -1;
     std::string type, value, formula, formulaType, formulaRef, formulaSi, inlineText;
     bool inV = false, inF = false, inIs = false, inT = false, hasF = false, hasV = false;
-    int skipDepth = 0;                     // inside a phonetic run of an inline string
-    size_t openBegin = 0, openLength = 0;  // the start tag of the root's child being read
+    int skipDepth = 0;  // inside a phonetic run of an inline string
+    size_t openBegin = 0, openLength = 0;
+    bool hasArrays = false;  // cells of array blocks hold their formula already  // the start tag
+                             // of the root's child being read
     struct Shared {
         int row, column;
         std::string text;
@@ -306,6 +308,7 @@ void SheetHandler::EndCell() {
             !block.IsOnGrid())
             block = host::Rect::Cell(row, column);
         origin.hasFormulas = true;
+        hasArrays = true;
         loader.import.SetFormula(sheet, row, column, "=" + formula, v, style, block);
         return;
     }
@@ -325,7 +328,11 @@ void SheetHandler::EndCell() {
         return;
     }
     // Inside an array block the cell holds the block's formula already.
-    if (!v.IsEmpty() || cellXf != 0) loader.import.SetArrayResult(sheet, row, column, v, style);
+    if (v.IsEmpty() && cellXf == 0) return;
+    if (hasArrays)
+        loader.import.SetArrayResult(sheet, row, column, v, style);
+    else
+        loader.import.SetValue(sheet, row, column, std::move(v), style);
 }
 
 void SheetHandler::Element(const xml::Node& n) {

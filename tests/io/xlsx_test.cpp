@@ -182,6 +182,47 @@ TEST_F(XlsxTest, ElementsTheHostChangedAreWrittenInTheirPlace) {
     EXPECT_DOUBLE_EQ(t.Range("B1").ColumnWidth(), 30);
 }
 
+TEST_F(XlsxTest, ViewConditionsProtectionAndArraysRoundTrip) {
+    host::Workbook book = Open(app, Fixture(RichBook()));
+    host::Worksheet s = book.Sheets().Item("数据");
+    s.Unprotect("pw");
+    s.Activate();
+    s.Range("D3").Select();
+    book.Window().SetFreezePanes(false);
+    book.Window().SetFreezePanes(true);
+    s.Range("C1:C2")
+        .FormatConditions()
+        .Add(host::xlExpression, 0, "=C1>0")
+        .Interior()
+        .SetColorIndex(3);
+    s.Range("F5:G6").SetFormulaArray("=A3:B4*2");
+    s.Protect("新密码");
+    Save(book, dir / "out.xlsx");
+
+    const std::string sheet = ReadZip(dir / "out.xlsx").at("xl/worksheets/sheet1.xml");
+    // Kept inside the elements written anew: the zoom of the view, the data bar no tool can
+    // make, the array formula as one block.
+    EXPECT_NE(sheet.find("zoomScale=\"85\""), std::string::npos);
+    EXPECT_NE(sheet.find("<dataBar>"), std::string::npos);
+    EXPECT_NE(sheet.find("<f t=\"array\" ref=\"F5:G6\">A3:B4*2</f>"), std::string::npos);
+
+    host::Workbook again = Open(app, dir / "out.xlsx");
+    host::Worksheet t = again.Sheets().Item("数据");
+    t.Activate();
+    EXPECT_TRUE(again.Window().FreezePanes());
+    EXPECT_EQ(again.Window().SplitRow(), 2);
+    EXPECT_EQ(again.Window().SplitColumn(), 3);
+    EXPECT_EQ(app.Selection().Address(), "$D$3");
+    ASSERT_EQ(t.Range("C1").FormatConditions().Count(), 1);
+    EXPECT_EQ(t.Range("C1").FormatConditions().Item(1).Formula1(), "=C1>0");
+    EXPECT_EQ(t.Range("C1").FormatConditions().Item(1).Interior().ColorIndex(), 3);
+    EXPECT_EQ(t.Range("A3").FormatConditions().Item(1).Formula1(), "=15");
+    EXPECT_EQ(t.Range("G6").FormulaArray(), std::optional<std::string>("=A3:B4*2"));
+    EXPECT_EQ(t.Range("G6").Value(), runtime::Variant(42.0));
+    EXPECT_THROW(t.Unprotect("pw"), runtime::Error);
+    t.Unprotect("新密码");
+}
+
 TEST_F(XlsxTest, RowEditsUnderKeptCommentsAreRefused) {
     host::Workbook book = Open(app, Fixture(RichBook()));
     host::Worksheet s = book.Sheets().Item("数据");
