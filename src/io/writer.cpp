@@ -648,33 +648,16 @@ void WriteNew(Saver& s, ZipWriter& zip) {
 
 // What changed since the file was opened, by sheet (0: the workbook), from the journal.
 struct ChangeSet {
-    bool unknown = false;  // the journal no longer holds every change since
-    std::map<uint32_t, std::set<host::ChangeKind>> bySheet;
-    bool Has(uint32_t sheet, host::ChangeKind k) const {
-        if (unknown) return true;
-        auto it = bySheet.find(sheet);
-        return it != bySheet.end() && it->second.count(k);
-    }
+    const host::Journal& journal;
+    uint64_t since;
+    std::vector<uint32_t> sheets;
+    bool Has(uint32_t sheet, host::ChangeKind k) const { return journal.LastChange(sheet, k) > since; }
     bool Any(host::ChangeKind k) const {
-        if (unknown) return true;
-        for (const auto& [id, kinds] : bySheet)
-            if (kinds.count(k)) return true;
+        for (uint32_t s : sheets)
+            if (Has(s, k)) return true;
         return false;
     }
 };
-
-ChangeSet ChangesSince(const host::Journal& j, uint64_t since) {
-    ChangeSet out;
-    const uint64_t total = j.Changes();
-    const auto& entries = j.Entries();
-    if (total - since > entries.size()) {
-        out.unknown = true;
-        return out;
-    }
-    for (size_t i = entries.size() - size_t(total - since); i < entries.size(); ++i)
-        out.bySheet[entries[i].sheet].insert(entries[i].kind);
-    return out;
-}
 
 std::vector<std::tuple<int, double, bool, uint32_t>> ColumnState(const BookExport& ex, int sheet) {
     std::map<int, std::tuple<int, double, bool, uint32_t>> m;
@@ -754,12 +737,13 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
     const uint32_t wasActiveId =
         size_t(o.activeSheet) < o.sheets.size() ? o.sheets[size_t(o.activeSheet)].hostId : 0;
 
-    const ChangeSet changes = ChangesSince(s.ex.Changes(), o.changesAtOpen);
+    ChangeSet changes{s.ex.Changes(), o.changesAtOpen, {}};
+    for (const SheetEntry& e : sheets) changes.sheets.push_back(e.id);
+    using K = host::ChangeKind;
+    // Any change of cells may change what formulas elsewhere compute.
     bool anyCells = false;
-    for (const auto& [id, kinds] : changes.bySheet)
-        for (auto k : kinds)
-            if (k != host::ChangeKind::Protection && k != host::ChangeKind::Merges) anyCells = true;
-    anyCells = anyCells || changes.unknown;
+    for (K k : {K::Cells, K::Clear, K::Formats, K::Links, K::Rows, K::Columns, K::Layout, K::Sheets, K::Names})
+        anyCells = anyCells || changes.Any(k) || changes.Has(0, k);
 
     std::set<std::string> written;
     bool formulasChanged = false;
@@ -768,7 +752,6 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         SheetOrigin& so = *matched[i];
         const int sheet = int(i);
         if (so.chart) continue;
-        using K = host::ChangeKind;
         const uint32_t id = so.hostId;
         const bool moved = changes.Has(id, K::Rows) || changes.Has(id, K::Columns);
         const bool data = moved || changes.Has(id, K::Cells) || changes.Has(id, K::Clear) ||

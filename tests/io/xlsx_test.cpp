@@ -223,6 +223,20 @@ TEST_F(XlsxTest, ViewConditionsProtectionAndArraysRoundTrip) {
     t.Unprotect("新密码");
 }
 
+// More changes than the journal keeps entries of: the save still knows no rows moved.
+TEST_F(XlsxTest, ManyEditsStillTellWhatChanged) {
+    const Parts in = RichBook();
+    host::Workbook book = Open(app, Fixture(in));
+    host::Worksheet s = book.Sheets().Item("数据");
+    s.Unprotect("pw");
+    for (int i = 0; i < 3000; ++i) s.Range("H1").SetValue(double(i));
+    Save(book, dir / "out.xlsx");
+    const Parts out = ReadZip(dir / "out.xlsx");
+    EXPECT_EQ(out.at("xl/comments1.xml"), in.at("xl/comments1.xml"));
+    EXPECT_EQ(out.at("xl/worksheets/sheet2.xml"), in.at("xl/worksheets/sheet2.xml"));
+    EXPECT_NE(out.at("xl/worksheets/sheet1.xml").find("<c r=\"H1\"><v>2999</v></c>"), std::string::npos);
+}
+
 TEST_F(XlsxTest, RowEditsUnderKeptCommentsAreRefused) {
     host::Workbook book = Open(app, Fixture(RichBook()));
     host::Worksheet s = book.Sheets().Item("数据");
