@@ -33,6 +33,7 @@ public:
     size_t size() const noexcept { return links_.size(); }
     bool empty() const noexcept { return links_.empty(); }
     const HyperlinkData& operator[](size_t i) const { return links_[i]; }
+    const std::vector<HyperlinkData>& All() const noexcept { return links_; }
 
     // The link anchored at `anchor`, or null.
     HyperlinkData* At(const Rect& anchor) {
@@ -46,14 +47,19 @@ public:
             if (h.id == id) return &h;
         return nullptr;
     }
-    // Adds `link` last, in place of the link anchored at the same cell.
+    // Adds `link` last, in place of any link anchored at the same cell.
     void Put(HyperlinkData link) {
-        if (HyperlinkData* old = At(link.anchor)) {
-            links_.erase(links_.begin() + (old - links_.data()));
+        if (At(link.anchor)) {
+            const Rect anchor = link.anchor;
+            std::erase_if(links_, [&](const HyperlinkData& h) { return h.anchor == anchor; });
             links_.push_back(std::move(link));
             Reindex();
             return;
         }
+        Append(std::move(link));
+    }
+    // Adds `link` last as it is, beside a link at the same cell (as a file may hold them).
+    void Append(HyperlinkData link) {
         at_.emplace(Key(link.anchor), links_.size());
         links_.push_back(std::move(link));
     }
