@@ -45,8 +45,24 @@ struct SidePart {
     Side side;
 };
 
-// The cells and sides that border `index` of `a` consists of.
-std::vector<SidePart> PartsOf(const Rect& a, int index) {
+// The cells and sides that border `index` of `a` consists of: at most two parts, kept in
+// place since a border is read once per cell of a walk.
+class Parts {
+public:
+    Parts() = default;
+    Parts(SidePart a) : parts_{a}, count_(1) {}
+    Parts(SidePart a, SidePart b) : parts_{a, b}, count_(2) {}
+    const SidePart* begin() const noexcept { return parts_.data(); }
+    const SidePart* end() const noexcept { return parts_.data() + count_; }
+    bool empty() const noexcept { return count_ == 0; }
+    const SidePart& operator[](size_t i) const noexcept { return parts_[i]; }
+
+private:
+    std::array<SidePart, 2> parts_{};
+    size_t count_ = 0;
+};
+
+Parts PartsOf(const Rect& a, int index) {
     switch (index) {
         case xlDiagonalDown: return {{a, kDiagonalDown}};
         case xlDiagonalUp: return {{a, kDiagonalUp}};
