@@ -90,15 +90,15 @@ void ChangeBlock(SheetData& sheet, const Rect& area, Changer& change) {
     for (int r = area.row1; r <= area.row2; ++r) {
         for (int c = area.column1; c <= area.column2; ++c) {
             const uint32_t inherited = InheritedStyleId(sheet, r, c);
-            const Cell* existing = sheet.cells.Find(r, c);
+            Cell* existing = sheet.cells.FindMutable(r, c);
             const uint32_t before = existing && existing->style ? existing->style : inherited;
             const uint32_t after = change(before);
-            if (!existing && StyleTable::Same(after, inherited)) continue;
-            Cell& cell = sheet.cells.Touch(r, c);
-            cell.style = StyleTable::Same(after, inherited) ? 0
-                         : after == 0                      ? StyleTable::kExplicitDefault
-                                                           : after;
-            sheet.cells.EraseIfUnused(r, c);
+            const bool same = StyleTable::Same(after, inherited);
+            if (!existing && same) continue;
+            // A cell keeps a format of its own, or shows what it inherits and may go.
+            Cell& cell = existing ? *existing : sheet.cells.Touch(r, c);
+            cell.style = same ? 0 : after == 0 ? StyleTable::kExplicitDefault : after;
+            if (cell.IsUnused()) sheet.cells.Erase(r, c);
         }
     }
 }
