@@ -4,7 +4,7 @@
 
 namespace host {
 
-AreaList::Tile& AreaList::TileAt(uint32_t key) {
+AreaList::Tile& AreaList::TileAt(uint32_t key) const {
     // Nodes of an unordered_map stay where they are when it grows.
     if (!lastTile_ || lastKey_ != key) {
         lastTile_ = &tiles_[key];
@@ -14,7 +14,6 @@ AreaList::Tile& AreaList::TileAt(uint32_t key) {
 }
 
 void AreaList::Append(const Rect& area) {
-    const auto index = uint32_t(areas_.size());
     areas_.push_back(area);
     if (area.row2 > bottomRow_) {
         bottomRow_ = area.row2;
@@ -22,6 +21,10 @@ void AreaList::Append(const Rect& area) {
     } else if (area.row2 == bottomRow_) {
         bottomColumn_ = std::max(bottomColumn_, area.column2);
     }
+}
+
+void AreaList::IndexArea(uint32_t index) const {
+    const Rect& area = areas_[index];
     if (TileCount(area) > kMaxTilesIndexed) {
         large_.push_back(index);
         return;
@@ -49,6 +52,7 @@ bool AreaList::MayOverlap(const Rect& q) const {
     // An area meeting q reaches q's first row, so it ends on the bottom row, left of q.
     if (q.row1 > bottomRow_ || (q.row1 == bottomRow_ && q.column1 > bottomColumn_)) return false;
     if (TileCount(q) > kMaxTilesIndexed) return !areas_.empty();
+    Index();
     for (uint32_t i : large_)
         if (areas_[i].Overlaps(q)) return true;
     for (int tr = (q.row1 - 1) / kTile; tr <= (q.row2 - 1) / kTile; ++tr) {

@@ -3,7 +3,9 @@
 // its last one, and the last one by value; Union appends to the list in place when the range
 // it extends is the list's newest view, so a loop that unions one cell at a time stays linear.
 // Each indexed tile also keeps which of its cells the areas cover, so that such a loop learns
-// in constant time that its next cell overlaps nothing yet.
+// in constant time that its next cell overlaps nothing yet. The tiles are filled only when a
+// question needs them: a walk in row order is answered from the list's bottom edge alone and
+// never builds them.
 
 #include <array>
 #include <cstdint>
@@ -50,13 +52,20 @@ class AreaList {
     };
     // The bits of the tile columns that `r` covers within tile column `tc`.
     static uint32_t ColumnMask(const Rect& r, int tc);
-    Tile& TileAt(uint32_t key);
+    Tile& TileAt(uint32_t key) const;
+    void IndexArea(uint32_t index) const;
+    // Brings the tiles up to date with every area appended.
+    void Index() const {
+        while (indexed_ < areas_.size()) IndexArea(uint32_t(indexed_++));
+    }
     std::vector<Rect> areas_;
-    std::unordered_map<uint32_t, Tile> tiles_;
-    std::vector<uint32_t> large_;  // areas spanning too many tiles to index
-    // Appends walk the sheet in order, so the next area mostly lands in the tile of the last.
-    uint32_t lastKey_ = 0;
-    Tile* lastTile_ = nullptr;
+    // The index, derived from areas_ and filled late; the host runs on one thread.
+    mutable size_t indexed_ = 0;  // how many of areas_ the tiles hold
+    mutable std::unordered_map<uint32_t, Tile> tiles_;
+    mutable std::vector<uint32_t> large_;  // areas spanning too many tiles to index
+    // Areas come in the order of a walk, so the next mostly lands in the tile of the last.
+    mutable uint32_t lastKey_ = 0;
+    mutable Tile* lastTile_ = nullptr;
     // The lowest row any area reaches, and the rightmost column reached on that row: a walk in
     // row order learns without a look-up that its next cell, past both, meets nothing.
     int bottomRow_ = 0;
@@ -70,6 +79,7 @@ void AreaList::ForCandidates(const Rect& q, size_t count, F&& f) const {
         for (size_t i = 0; i < count; ++i) f(i);
         return;
     }
+    Index();
     for (uint32_t i : large_) {
         if (i >= count) break;
         f(i);
