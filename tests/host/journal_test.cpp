@@ -4,6 +4,8 @@
 
 #include "fixture.h"
 #include "host/calc/engine.h"
+#include "host/cell_format.h"
+#include "host/format_constants.h"
 #include "host/format_conditions.h"
 #include "host/model.h"
 
@@ -125,6 +127,40 @@ TEST_F(JournalTest, WidthsAndHiddenLinesRaiseNoCellChange) {
     EXPECT_EQ(app.CalcEngine().Computed(), computed);
     EXPECT_EQ(Book().ChangeCount(), changes + 4);
     EXPECT_EQ(J().Entries().back().kind, ChangeKind::Layout);
+}
+
+// A format set over a range of many areas is one change: one entry and one notification over
+// the cells that hold them all, whatever the property.
+TEST_F(JournalTest, AFormatOverManyAreasIsOneChange) {
+    Range cells = R("B2");
+    for (int r = 4; r <= 400; r += 2) cells = app.Union(cells, Sheet().Cells(r, 2));
+    cells = app.Union(cells, R("D3:E5"));
+    std::vector<Rect> told;
+    auto counted = app.CellsChanged.Attach([&](SheetData&, const Rect& a) { told.push_back(a); });
+    const std::function<void()> changes[] = {
+        [&] { cells.Interior().SetColorIndex(6); },
+        [&] { cells.Font().SetBold(true); },
+        [&] { cells.SetHorizontalAlignment(xlCenter); },
+        [&] { cells.Borders(xlDiagonalDown).SetLineStyle(xlDash); },
+        [&] { cells.Borders(xlInsideVertical).SetWeight(xlThick); },
+    };
+    for (const auto& change : changes) {
+        const uint64_t before = Book().ChangeCount();
+        told.clear();
+        change();
+        EXPECT_EQ(Book().ChangeCount(), before + 1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(J().Entries().back().kind, ChangeKind::Formats);
+    }
+    // The inside line of D3:E5 alone: its left and right parts are told as one.
+    EXPECT_EQ(told[0], (Rect{3, 4, 5, 5}));
+    told.clear();
+    R("B2").Borders(xlInsideVertical).SetWeight(xlThick);  // no inside line: nothing changes
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(R("B400").Interior().ColorIndex(), 6);
+    EXPECT_TRUE(R("B398").Font().Bold());
+    EXPECT_EQ(R("B3").Interior().ColorIndex(), xlColorIndexNone);
+    EXPECT_EQ(R("E4").Borders(xlEdgeLeft).Weight(), xlThick);
 }
 
 // Merged areas wider than one column are left out of the fit, wherever they start and end.
