@@ -16,8 +16,7 @@ void Range::SetNumberFormat(const std::string& format) {
     SheetData& sheet = *Sheet();
     if (runtime::Len(format) > format::kMaxCodeLength)
         runtime::Raise(runtime::err::Application, "Unable to set the NumberFormat property of the Range class");
-    for (Rect a : AreaRects())
-        mutate::ChangeStyle(sheet, a, [&](Style& s) { s.numberFormat = format; });
+    mutate::ChangeStyle(sheet, AreaRects(), [&](Style& s) { s.numberFormat = format; });
 }
 
 }  // namespace host

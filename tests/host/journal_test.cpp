@@ -141,6 +141,7 @@ TEST_F(JournalTest, AFormatOverManyAreasIsOneChange) {
         [&] { cells.Interior().SetColorIndex(6); },
         [&] { cells.Font().SetBold(true); },
         [&] { cells.SetHorizontalAlignment(xlCenter); },
+        [&] { cells.SetNumberFormat("0.00"); },
         [&] { cells.Borders(xlDiagonalDown).SetLineStyle(xlDash); },
         [&] { cells.Borders(xlInsideVertical).SetWeight(xlThick); },
     };
