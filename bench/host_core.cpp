@@ -3,6 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "host/application.h"
 
 namespace {
@@ -19,16 +23,53 @@ runtime::Array MakeBlock() {
     return block;
 }
 
-void BM_BlockWrite1M(benchmark::State& state) {
-    Variant block(MakeBlock());
+// The floor a block write is held against: copying the same 1,000,000 values into a fresh
+// vector of Variants (and letting it go), timed in the same program.
+double VectorFillSeconds(const runtime::Array& block) {
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            std::vector<Variant> copy(block.Cells().begin(), block.Cells().end());
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        }
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+void BM_VariantVectorFill1M(benchmark::State& state) {
+    const runtime::Array block = MakeBlock();
     for (auto _ : state) {
-        Application app;
-        app.Workbooks().Add();
-        Range target = app.ActiveSheet().Cells(1, 1).Resize(kRows, kColumns);
-        target.SetValue(block);
+        std::vector<Variant> copy(block.Cells().begin(), block.Cells().end());
+        benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+BENCHMARK(BM_VariantVectorFill1M)->Unit(benchmark::kMillisecond);
+
+// A fresh workbook, 1,000,000 numbers written as one block, and the workbook let go; the
+// counter vs_vector_fill is the time of one write over the best vector fill measured here.
+void BM_BlockWrite1M(benchmark::State& state) {
+    Variant block(MakeBlock());
+    const double floor = VectorFillSeconds(block.AsArray());
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            Application app;
+            app.Workbooks().Add();
+            Range target = app.ActiveSheet().Cells(1, 1).Resize(kRows, kColumns);
+            target.SetValue(block);
+            benchmark::ClobberMemory();
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+    state.counters["vector_fill_ms"] = floor * 1e3;
+    state.counters["vs_vector_fill"] = total / double(state.iterations()) / floor;
 }
 BENCHMARK(BM_BlockWrite1M)->Unit(benchmark::kMillisecond);
 

@@ -278,6 +278,10 @@ void Range::SetValue(const Variant& value) {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
     for (Rect a : AreaRects()) {
+        if (value.IsArray() && value.AsArray().Rows() == a.Height() && value.AsArray().Columns() == a.Width()) {
+            calc::WriteEntries(sheet, a, value.AsArray().Cells());  // straight from the block
+            continue;
+        }
         std::vector<Variant> values(size_t(a.CellCount()));
         if (value.IsArray()) {
             // A block fills from the top-left; a single row or column repeats across the
@@ -298,7 +302,7 @@ void Range::SetValue(const Variant& value) {
         } else {
             std::fill(values.begin(), values.end(), value);
         }
-        calc::WriteEntries(sheet, a, std::move(values));
+        calc::WriteEntries(sheet, a, values);
     }
 }
 

@@ -251,8 +251,36 @@ void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
 double Criterion::Count(const CellStore& cells, const Rect& area) const {
     long long matched = 0, filled = 0;
     using T = runtime::Variant::Type;
-    if (kind_ == Kind::Number && op_ == Op::Eq) {
-        // The duplicate tools' case: a number equal to a number, or to a text reading as it.
+    if (kind_ == Kind::Number && op_ == Op::Eq && area.column1 == area.column2) {
+        // The duplicate tools' case, down one column: the rows are walked as one array and
+        // each cell's number compared where it lies.
+        const double x = number_;
+        const int last = std::min(area.row2, cells.LastRow());
+        const int column = area.column1;
+        if (last >= area.row1) {
+            const CellStore::Row* row = cells.RowAt(area.row1);
+            const CellStore::Row* end = row + (last - area.row1 + 1);
+            for (; row != end; ++row) {
+                if (row->empty()) continue;
+                const CellStore::Entry* e = row->data();
+                const Cell* c = e->column == column ? e : CellOf(*row, column);
+                if (!c) continue;
+                const CellValue& v = c->value;
+                const T t = v.type();
+                if (t == T::Number || t == T::Date) {
+                    ++filled;
+                    matched += v.NumberUnchecked() == x;
+                } else if (t == T::Text) {
+                    ++filled;
+                    double y;
+                    matched += TextAsNumber(v.AsText(), y) && y == x;
+                } else {
+                    filled += t != T::Empty;
+                }
+            }
+        }
+    } else if (kind_ == Kind::Number && op_ == Op::Eq) {
+        // A number equal to a number, or to a text reading as it.
         const double x = number_;
         ForEachValue(cells, area, [&](const CellValue& v) {
             ++filled;
