@@ -98,6 +98,16 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
             row.insert(first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
             continue;
         }
+        // Every cell there already and none emptied: overwritten where it stands.
+        auto end = first;
+        while (end != row.end() && end->column <= area.column2) ++end;
+        if (end - first == width && std::none_of(src, src + width, [](const runtime::Variant& v) { return v.IsEmpty(); })) {
+            for (int i = 0; i < width; ++i, ++first) {
+                first->value = src[i];
+                first->formula.reset();
+            }
+            continue;
+        }
         // Merge with the cells already in the row.
         Row merged;
         merged.reserve(row.size() + width);
