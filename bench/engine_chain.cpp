@@ -15,12 +15,16 @@ constexpr int kRows = 50000;  // the chain runs down column A, then B
 
 int RowOf(int i) { return (i - 1) % kRows + 1; }
 int ColumnOf(int i) { return (i - 1) / kRows + 1; }
-std::string Address(int i) { return std::string(1, char('A' + ColumnOf(i) - 1)) + std::to_string(RowOf(i)); }
+std::string Address(int i) {
+    return std::string(1, char('A' + ColumnOf(i) - 1)) + std::to_string(RowOf(i));
+}
 
 // Link i reads link i - 1; link 1 is the constant 1.
 void Enter(MemoryModel& m, int i) {
-    if (i == 1) m.SetValue(m.sheet(), 1, 1, 1.0);
-    else m.SetFormula(m.sheet(), RowOf(i), ColumnOf(i), "=" + Address(i - 1) + "+1");
+    if (i == 1)
+        m.SetValue(m.sheet(), 1, 1, 1.0);
+    else
+        m.SetFormula(m.sheet(), RowOf(i), ColumnOf(i), "=" + Address(i - 1) + "+1");
 }
 
 // Every formula of a chain of n, from its first link up.
@@ -32,7 +36,8 @@ void BM_RecalculateChain(benchmark::State& state) {
         m.engine().Recalculate(m.book());
         benchmark::DoNotOptimize(m.ValueAt(m.sheet(), RowOf(n), ColumnOf(n)));
     }
-    state.counters["formulas"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["formulas"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Entering the chain link by link, each link after the one it reads.

@@ -1,7 +1,7 @@
 // The selection highlight repaints at every selection change: on a sheet holding 1,000,000
 // values it must cost what it costs on an empty sheet, since it touches only the bands the
-// window shows and its own conditions. With formulas in the workbook, redefining the three
-// names makes the engine recalculate them all, so the third case follows the formulas.
+// window shows and its own conditions. The third case adds formulas: the three names it
+// redefines are read by none of them, so they must not set off a recalculation.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

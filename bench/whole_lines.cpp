@@ -26,6 +26,10 @@ void BM_ArrayFormulaOverWholeColumns(benchmark::State& state) {
     state.counters["used_cells"] = double(rows) * 10;
 }
 
-BENCHMARK(BM_ArrayFormulaOverWholeColumns)->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrayFormulaOverWholeColumns)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -94,7 +94,9 @@ constexpr std::array kHelps = {
     CommandHelp{kZestra, "set CONTROL VALUE", "sets a text or a value, firing the events"},
     CommandHelp{kZestra, "set LIST[INDEX] TICK", "ticks (`TRUE`) or clears (`FALSE`) a list entry"},
     CommandHelp{kZestra, "press CONTROL", "clicks a control"},
-    CommandHelp{kZestra, "hover CONTROL", "moves the mouse over an image"},
+    CommandHelp{kZestra, "hover CONTROL",
+                "moves the mouse over an image, or, given the dialog's own name, over its bare "
+                "background"},
     CommandHelp{kZestra, "close", "closes the dialog"},
     CommandHelp{kZestra, "help [COMMAND]", "every command, or what one command takes and does"},
     CommandHelp{kZestra, "quit", "ends the run"},

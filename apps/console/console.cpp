@@ -5,6 +5,7 @@
 #include "addin/connect.h"
 #include "host/format_conditions.h"
 #include "host/address.h"
+#include "host/format_conditions.h"
 #include "runtime/error.h"
 #include "command_table.h"
 #include "ui/forms.h"

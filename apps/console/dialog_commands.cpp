@@ -27,8 +27,9 @@ std::string Describe(const ui::Control& c) {
         case K::Frame: s = "frame" + caption; break;
         case K::TextBox: {
             const auto& t = static_cast<const ui::TextBox&>(c);
-            s = "textbox text=" + ui::JsonQuote(t.Text());
-            if (!t.PasswordChar().empty()) s += " masked";
+            // What a masked box holds is a password: it is never printed.
+            if (t.PasswordChar().empty()) s = "textbox text=" + ui::JsonQuote(t.Text());
+            else s = "textbox text=hidden masked";
             break;
         }
         case K::OptionButton: {
@@ -77,6 +78,7 @@ std::string Describe(const ui::Control& c) {
             s = "image picture=" + ui::JsonQuote(static_cast<const ui::Image&>(c).Picture());
             break;
     }
+    if (!c.ControlTipText().empty()) s += " tip=" + ui::JsonQuote(c.ControlTipText());
     if (!c.Container().empty()) s += " in=" + c.Container();
     if (!c.Visible()) s += " hidden";
     if (!c.Enabled()) s += " disabled";
@@ -138,6 +140,11 @@ void Session::SetControl(const std::vector<Token>& a) {
 
 void Session::PressControl(const std::string& name, bool hover) {
     auto form = TopDialog();
+    if (hover && name == form->Name()) {
+        // The form's own name stands for its bare background, outside every control.
+        form->Hover(0, 0);
+        return;
+    }
     ui::Control* c = form->FindControl(name);
     if (!c) throw LineError("no control " + name + " on " + form->Name());
     using K = ui::ControlKind;

@@ -53,7 +53,7 @@ void Session::AddSheet(const std::vector<Token>& a) {
 void Session::ListSheets() {
     for (const auto& s : app_.ActiveWorkbook().Sheets().All()) {
         out_ << s.Index() << ' ' << s.Name() << ' ' << (s.IsChart() ? "chart" : "worksheet");
-        if (!s.IsChart() && s.ProtectContents()) out_ << " protected";
+        if (s.ProtectContents()) out_ << " protected";
         out_ << '\n';
     }
 }
@@ -309,7 +309,7 @@ void Session::Clock(const std::vector<Token>& a) {
         if (h > 23 || mi > 59 || s > 59) throw LineError("bad time: " + t);
         serial += (h * 3600 + mi * 60 + s) / 86400.0;
     }
-    runtime::Clock::Instance().SetFixed(serial);
+    app_.Clock().SetFixed(serial);
 }
 
 namespace {

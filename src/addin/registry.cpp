@@ -11,6 +11,9 @@
 #include "editing/pay_slips.h"
 #include "highlight/beijing.h"
 #include "highlight/selection_highlight.h"
+#include "navigation/batch_protection.h"
+#include "navigation/batch_sheets.h"
+#include "navigation/file_directory.h"
 #include "navigation/sheet_directory.h"
 #include "transforms/amount_commands.h"
 #include "transforms/calendar.h"
@@ -27,14 +30,14 @@ constexpr const char* kShared = kSharedPendingKey.data();
 
 constexpr std::array<ToolEntry, 29> kEntries = {{
     {"工作表目录(con&Tents)", "mulu", 36, false, "建立工作表目录", navigation::BuildSheetDirectory},
-    {"建立文件目录(&Contents)", "mulus", 5, false, nullptr, nullptr},  // BuildFileDirectory
+    {"建立文件目录(&Contents)", "mulus", 5, false, nullptr, navigation::BuildFileDirectory},
     {"隔N行插入M行(&Insert)", "InsertRows", 484, false, nullptr, OpenForm<editing::InsertRow>},
     {"区域定位工具(&Loction)", "Dingweis", 482, false, nullptr, OpenForm<editing::Dingwei>},
     {"选区背景着色(&BackDrop)", "Beijings", 25, false, nullptr, OpenForm<highlight::Beijing>},
     {"小写转大写(&Apitalization)", "Da", 2, false, nullptr, transforms::AmountToUppercase},
     {"大写转小写(&Lowercase)", "Xiao", 2, false, nullptr, transforms::UppercaseToAmount},
-    {"批量新建或复制工作表(&NewSheet)", "newshts", 53, false, nullptr, nullptr},  // form NEWSHTSS
-    {"批量加解密(&Password)", "mimas", 225, false, nullptr, nullptr},  // form 密码
+    {"批量新建或复制工作表(&NewSheet)", "newshts", 53, false, nullptr, OpenForm<navigation::NEWSHTSS>},
+    {"批量加解密(&Password)", "mimas", 225, false, nullptr, OpenForm<navigation::密码>},
     {"删除工资条(&Del)", "delgong", 40, false, nullptr, editing::DeletePaySlips},
     {"反向选择(&Opposite)", "fanxiangs", 37, true, nullptr, editing::InvertSelection},
     {"返回首页(&Return)", "返回首页", 444, false, nullptr, navigation::ReturnToFirstSheet,

@@ -5,6 +5,7 @@
 
 #include "host/format_conditions.h"
 #include "host/application.h"
+#include "host/format_conditions.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
 #include "runtime/rounding.h"

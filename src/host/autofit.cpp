@@ -26,6 +26,36 @@ bool IsWide(char32_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+// The merged areas wider than one column that meet an area, found once; the cells are then
+// asked about in order, row by row, so only the areas open at the current row are tested.
+class MergedSpans {
+public:
+    MergedSpans(const std::vector<Rect>& merges, const Rect& area) {
+        for (const Rect& m : merges)
+            if (m.Width() > 1 && m.Overlaps(area)) waiting_.push_back(m);
+        std::sort(waiting_.begin(), waiting_.end(),
+                  [](const Rect& x, const Rect& y) { return x.row1 > y.row1; });  // next last
+    }
+    // Rows must not go backwards between calls.
+    bool Covers(int row, int column) {
+        if (row != row_) {
+            row_ = row;
+            std::erase_if(open_, [&](const Rect& m) { return m.row2 < row; });
+            while (!waiting_.empty() && waiting_.back().row1 <= row) {
+                if (waiting_.back().row2 >= row) open_.push_back(waiting_.back());
+                waiting_.pop_back();
+            }
+        }
+        for (const Rect& m : open_)
+            if (m.Contains(row, column)) return true;
+        return false;
+    }
+
+private:
+    std::vector<Rect> waiting_, open_;
+    int row_ = 0;
+};
+
 }  // namespace
 
 // CJK and full-width characters take two half-widths, the others one.
@@ -54,16 +84,16 @@ void Range::SetColumnWidth(double width) const {
 void Range::AutoFit() const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
+    // A width is no cell change: nothing is recalculated for it.
     mutate::Change change(sheet, ChangeKind::Layout, FirstArea());
     for (const Rect& a : AreaRects()) {
         if (a.IsWholeRows() && !a.IsWholeColumns()) continue;  // row heights follow the font
         if (GetSpan() != Span::Columns && !a.IsWholeColumns())
             runtime::Raise(runtime::err::Application, "AutoFit method of Range class failed");
         std::vector<int> widest(size_t(a.Width()), 0);
+        MergedSpans spans(sheet.merges, a);
         sheet.cells.ForEach(a, [&](int r, int c, const Cell& cell) {
-            if (cell.IsBlank()) return;
-            for (const Rect& m : sheet.merges)
-                if (m.Contains(r, c) && m.Width() > 1) return;  // merged text spans columns
+            if (cell.IsBlank() || spans.Covers(r, c)) return;  // merged text spans columns
             int& w = widest[size_t(c - a.column1)];
             w = std::max(w, HalfWidths(DisplayText(sheet, r, c)));
         });
@@ -75,7 +105,6 @@ void Range::AutoFit() const {
                 sheet.columnWidths.Set(c, std::min(255.0, w + kAutoFitMargin));
         }
         change.Wrote();
-        change.Tell(a);
     }
     change.Done(false);
 }

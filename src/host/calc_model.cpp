@@ -1,6 +1,7 @@
 #include "host/calc_model.h"
 
 #include "host/application.h"
+#include "host/format/format_cache.h"
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/names_compare.h"
@@ -24,10 +25,12 @@ std::shared_ptr<SheetData> Owning(SheetData* sheet) {
 CalcModel::CalcModel(Application& app) : app_(app), engine_(*this) {
     changed_ = app.CellsChanged.Attach(
         [this](SheetData& sheet, const Rect& area) { engine_.CellsChanged(sheet, area); });
-    shifted_ = app.CellsShifted.Attach([this](SheetData& sheet, const CellShift& s) { engine_.Shift(sheet, s); });
-    renamed_ = app.SheetRenamed.Attach([this](WorkbookData& book, const std::string& from, const std::string& to) {
-        engine_.SheetRenamed(book, from, to);
-    });
+    shifted_ = app.CellsShifted.Attach(
+        [this](SheetData& sheet, const CellShift& s) { engine_.Shift(sheet, s); });
+    renamed_ = app.SheetRenamed.Attach(
+        [this](WorkbookData& book, const std::string& from, const std::string& to) {
+            engine_.SheetRenamed(book, from, to);
+        });
     deleted_ = app.SheetDeleted.Attach(
         [this](WorkbookData& book, const std::string& name) { engine_.SheetDeleted(book, name); });
 }
@@ -41,11 +44,13 @@ Evaluation CalcModel::Evaluate(const Worksheet& context, std::string_view text) 
     return Evaluation{std::nullopt, runtime::ErrorValue::Ref};
 }
 
-bool CalcModel::AutomaticCalculation() const { return app_.Calculation() == xlCalculationAutomatic; }
+bool CalcModel::AutomaticCalculation() const {
+    return app_.Calculation() == xlCalculationAutomatic;
+}
 
-double CalcModel::Today() const { return runtime::Clock::Instance().Today(); }
+const runtime::Clock& CalcModel::Clock() const { return app_.Clock(); }
 
-double CalcModel::Now() const { return runtime::Clock::Instance().Now(); }
+const format::FormatCache& CalcModel::FormatCodes() const { return format::FormatCodesOf(app_); }
 
 SheetData* CalcModel::SheetNamed(const WorkbookData& book, std::string_view name) const {
     for (const auto& s : book.sheets)
@@ -63,12 +68,19 @@ void CalcModel::StoreResult(SheetData& sheet, int row, int column, const runtime
     if (Cell* c = mutate::EngineCell(sheet, row, column)) c->value = value;
 }
 
-void CalcModel::ReplaceFormula(SheetData& sheet, int row, int column, std::shared_ptr<FormulaData> formula) {
+void CalcModel::ReplaceFormula(SheetData& sheet, int row, int column,
+                               std::shared_ptr<FormulaData> formula) {
     if (Cell* c = mutate::EngineCell(sheet, row, column)) c->formula = std::move(formula);
 }
 
 void CalcModel::ReplaceNameFormula(WorkbookData& book, size_t index, std::string formula) {
     if (index < book.names.size()) book.names[index].formula = std::move(formula);
+}
+
+void CalcModel::MoveFormulaPlaces(SheetData& sheet, std::set<std::pair<int, int>> cells,
+                                  std::vector<Rect> arrayBlocks) {
+    sheet.formulaCells = std::move(cells);
+    sheet.arrayBlocks = std::move(arrayBlocks);
 }
 
 namespace calc {

@@ -113,8 +113,8 @@ void Range::SetHidden(bool hidden) const {
             for (int l = first; l <= last; ++l) lines.Set(l, true);
         }
         change.Wrote();
-        change.Tell(a);
     }
+    // Hiding is no cell change: nothing is recalculated for it.
     change.Done(false);
 }
 

@@ -7,11 +7,20 @@
 #include "host/mutation.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 
 namespace host {
 
 using runtime::Raise;
 namespace err = runtime::err;
+
+namespace {
+
+void CheckAddressLength(const std::string& address) {
+    if (runtime::Len(address) > kMaxLinkAddress) Raise(err::Application);
+}
+
+}  // namespace
 
 Hyperlink::Hyperlink(std::shared_ptr<SheetData> sheet, uint64_t id)
     : sheet_(std::move(sheet)), id_(id) {}
@@ -35,6 +44,7 @@ host::Range Hyperlink::Range() const { return host::Range(sheet_, Data().anchor)
 
 void Hyperlink::SetAddress(const std::string& address) const {
     mutate::CheckWritable(*sheet_);
+    CheckAddressLength(address);
     HyperlinkData& h = Data();
     h.address = address;
     mutate::Record(*sheet_, ChangeKind::Links, h.anchor);
@@ -86,6 +96,7 @@ Hyperlink Hyperlinks::Add(const host::Range& anchor, const std::string& address,
     SheetData& sheet = *sheet_;
     mutate::CheckWritable(sheet);
     if (anchor.SheetHandle() != sheet_) Raise(err::Application);
+    CheckAddressLength(address);
     const Rect first = anchor.FirstArea();
     const Rect cell = Rect::Cell(first.row1, first.column1);
     const Cell* existing = sheet.cells.Find(cell.row1, cell.column1);

@@ -13,6 +13,10 @@ namespace host {
 struct SheetData;
 struct HyperlinkData;
 
+// The longest link address the host takes, in characters: the limit of the host generation
+// whose grid this one has (65536 rows, 256 columns). A longer one is refused with error 1004.
+inline constexpr long long kMaxLinkAddress = 255;
+
 class Hyperlink {
 public:
     Hyperlink(std::shared_ptr<SheetData> sheet, uint64_t id);
@@ -50,7 +54,8 @@ public:
     int Count() const;
     Hyperlink Item(int index) const;  // from 1, in order of addition; error 9 out of range
     Hyperlink operator()(int index) const { return Item(index); }
-    // A new link on the anchor's first cell, replacing a link already there. With
+    // A new link on the anchor's first cell, replacing a link already there; an address longer
+    // than kMaxLinkAddress is refused (1004) and changes nothing. With
     // TextToDisplay the cell's value becomes that text; without it an empty cell shows the
     // address (or the sub-address).
     Hyperlink Add(const host::Range& anchor, const std::string& address,

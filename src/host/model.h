@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,19 @@ struct WorkbookData : std::enable_shared_from_this<WorkbookData> {
     StyleTable styles;  // the formats that cells refer to by number
     Journal journal;    // every change since the workbook was created
     uint32_t lastSheetId = 0;
+    // Counts every change of the sheet list (a sheet added, deleted, moved or renamed) and of
+    // the names, so that whoever keeps something derived from them (the sheet index below,
+    // the calculation engine) tells it is still current without rescanning. The mutation
+    // door counts it.
+    uint64_t generation = 0;
+    // Sheets::Item, Count and Find in constant time: the positions of the worksheets among
+    // the sheets, and every sheet's position by its name in capitals; rebuilt when the
+    // generation has moved on.
+    struct SheetIndex {
+        uint64_t generation = ~uint64_t(0);
+        std::vector<size_t> worksheets;
+        std::unordered_map<std::string, size_t> byName;
+    } sheetIndex;
 
     // The id a sheet takes when it joins this workbook (added, copied or moved in).
     uint32_t NewSheetId() noexcept { return ++lastSheetId; }

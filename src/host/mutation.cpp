@@ -94,23 +94,34 @@ void Change::Done(bool notify) {
     if (notify) Tell(area_);
 }
 
+namespace {
+// Sheets and names are what references resolve through.
+void CountGeneration(WorkbookData& book, ChangeKind kind) {
+    if (kind == ChangeKind::Sheets || kind == ChangeKind::Names) ++book.generation;
+}
+}  // namespace
+
 void Record(SheetData& sheet, ChangeKind kind, const Rect& area) {
+    if (sheet.book) CountGeneration(*sheet.book, kind);
     Change change(sheet, kind, area);
     change.Wrote();
     change.Done(false);
 }
 
 void Record(WorkbookData& book, ChangeKind kind) {
+    CountGeneration(book, kind);
     if (book.journal.Open()) book.journal.Record(kind, 0, Rect::WholeSheet());
     book.journal.Close();
 }
 
 void SheetRenamed(WorkbookData& book, SheetData& sheet, const std::string& old) {
+    ++book.generation;
     book.journal.Record(ChangeKind::Sheets, sheet.id, Rect::WholeSheet());
     if (book.app) book.app->SheetRenamed.Raise(book, old, sheet.name);
 }
 
 void SheetDeleted(WorkbookData& book, const SheetData& sheet) {
+    ++book.generation;
     book.journal.Record(ChangeKind::Sheets, sheet.id, Rect::WholeSheet());
     if (book.app) book.app->SheetDeleted.Raise(book, sheet.name);
 }

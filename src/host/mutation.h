@@ -109,7 +109,8 @@ private:
 
 // A change made in one step that raises no cell event (a link's address, a sheet's place, a
 // protection): records it in the journal of the sheet's workbook, unless it is part of a
-// change already open there.
+// change already open there. A change of the sheet list or the names moves the workbook's
+// generation on, even inside another change.
 void Record(SheetData& sheet, ChangeKind kind, const Rect& area = Rect::WholeSheet());
 // The same for a change of the workbook itself (its names).
 void Record(WorkbookData& book, ChangeKind kind);

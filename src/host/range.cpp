@@ -12,6 +12,7 @@
 #include "host/workbook.h"
 #include "host/worksheet.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 
 namespace host {
 
@@ -274,9 +275,25 @@ Variant Range::Value() const {
     return Variant(std::move(block));
 }
 
+namespace {
+
+// A cell holds at most 32,767 characters: a longer text is refused before anything is written.
+void CheckCellTexts(const Variant& value) {
+    constexpr long long kMaxCellText = 32767;
+    auto check = [](const Variant& v) {
+        if (v.IsText() && v.AsText().size() > size_t(kMaxCellText) && runtime::Len(v.AsText()) > kMaxCellText)
+            runtime::Raise(runtime::err::Application, "Text values in cells are limited to 32,767 characters.");
+    };
+    if (!value.IsArray()) return check(value);
+    for (const Variant& v : value.AsArray().Cells()) check(v);
+}
+
+}  // namespace
+
 void Range::SetValue(const Variant& value) {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
+    CheckCellTexts(value);
     for (Rect a : AreaRects()) {
         if (value.IsArray() && value.AsArray().Rows() == a.Height() && value.AsArray().Columns() == a.Width()) {
             calc::WriteEntries(sheet, a, value.AsArray().Cells());  // straight from the block

@@ -336,6 +336,7 @@ void MoveAttachments(SheetData& sheet, const LineEdit& e, const std::vector<Cell
             if (!n.formula.empty())
                 n.formula = calc::ShiftFormulaText(n.formula, std::string(), sheet.name, s);
 
+    bool namesMoved = false;
     for (NameData& n : sheet.book->names) {
         if (n.sheet.lock().get() != &sheet || n.areas.empty()) continue;
         std::vector<Rect> moved;
@@ -347,8 +348,11 @@ void MoveAttachments(SheetData& sheet, const LineEdit& e, const std::vector<Cell
             }
             moved.push_back(*to);
         }
+        namesMoved = namesMoved || moved != n.areas;
         n.areas = std::move(moved);
     }
+    // Part of the row or column change: no entry of its own, but what names refer to moved.
+    if (namesMoved) mutate::Record(*sheet.book, ChangeKind::Names);
 }
 
 // The shifts as the calculation engine hears them (see shift.h).

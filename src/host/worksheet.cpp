@@ -294,20 +294,40 @@ std::vector<Worksheet> Sheets::All() const {
     return out;
 }
 
-int Sheets::Count() const { return int(All().size()); }
+namespace {
+
+const WorkbookData::SheetIndex& IndexOf(WorkbookData& book) {
+    WorkbookData::SheetIndex& index = book.sheetIndex;
+    if (index.generation == book.generation) return index;
+    index.worksheets.clear();
+    index.byName.clear();
+    for (size_t i = 0; i < book.sheets.size(); ++i) {
+        if (book.sheets[i]->kind == SheetKind::Worksheet) index.worksheets.push_back(i);
+        index.byName.emplace(UpperAscii(book.sheets[i]->name), i);
+    }
+    index.generation = book.generation;
+    return index;
+}
+
+}  // namespace
+
+int Sheets::Count() const {
+    return int(worksheetsOnly_ ? IndexOf(*book_).worksheets.size() : book_->sheets.size());
+}
 
 Worksheet Sheets::Item(int index) const {
-    auto all = All();
-    if (index < 1 || index > int(all.size())) Raise(err::SubscriptOutOfRange);
-    return all[index - 1];
+    if (index < 1 || index > Count()) Raise(err::SubscriptOutOfRange);
+    const size_t at = size_t(index - 1);
+    return Worksheet(book_->sheets[worksheetsOnly_ ? IndexOf(*book_).worksheets[at] : at]);
 }
 
 std::optional<Worksheet> Sheets::Find(std::string_view name) const {
-    for (const auto& s : book_->sheets) {
-        if (worksheetsOnly_ && s->kind != SheetKind::Worksheet) continue;
-        if (SameName(s->name, name)) return Worksheet(s);
-    }
-    return std::nullopt;
+    const auto& byName = IndexOf(*book_).byName;
+    const auto found = byName.find(UpperAscii(name));
+    if (found == byName.end()) return std::nullopt;
+    const auto& sheet = book_->sheets[found->second];
+    if (worksheetsOnly_ && sheet->kind != SheetKind::Worksheet) return std::nullopt;
+    return Worksheet(sheet);
 }
 
 Worksheet Sheets::Item(std::string_view name) const {

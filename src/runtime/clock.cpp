@@ -29,11 +29,6 @@ double SystemNow() {
 
 }  // namespace
 
-Clock& Clock::Instance() {
-    static Clock clock;
-    return clock;
-}
-
 double Clock::Now() const { return fixed_ ? *fixed_ : SystemNow(); }
 
 double Clock::Today() const { return std::floor(Now()); }
@@ -41,6 +36,12 @@ double Clock::Today() const { return std::floor(Now()); }
 double Clock::Timer() const {
     const double now = Now();
     return (now - std::floor(now)) * 86400.0;
+}
+
+double Clock::Steady() const {
+    if (fixed_) return *fixed_ * 86400.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace runtime

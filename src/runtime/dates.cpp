@@ -64,11 +64,13 @@ long long FloorDiv(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
+constexpr std::string_view kMonthNames[] = {"January", "February", "March",     "April",
+                                             "May",     "June",     "July",      "August",
+                                             "September", "October", "November", "December"};
+constexpr std::string_view kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                          "Thursday", "Friday", "Saturday"};
+
+int SundayBasedWeekday(long long wholeDay) { return int((wholeDay + 6) % 7 + 1); }  // serial 1 is a Sunday
 
 std::string Number(long long n, int width) {
     char buf[24];
@@ -105,12 +107,20 @@ int DayOf(double serial) { return CivilOfSerial(serial).day; }
 
 int WeekdayOf(double serial, int first_day) {
     if (first_day < 1 || first_day > 7) Raise(err::InvalidProcedureCall);
-    const long long sunday_based = (WholeDay(serial) + 6) % 7 + 1;  // serial 1 is a Sunday
-    return static_cast<int>((sunday_based - first_day + 7) % 7 + 1);
+    const int sunday_based = SundayBasedWeekday(WholeDay(serial));
+    return (sunday_based - first_day + 7) % 7 + 1;
 }
 
-std::string FormatDate(double serial, std::string_view pattern) {
+CivilDate DateOf(double serial) {
     const Civil date = CivilOfSerial(serial);
+    return {static_cast<int>(date.year), date.month, date.day, SundayBasedWeekday(WholeDay(serial))};
+}
+
+std::string_view MonthName(int month) { return kMonthNames[month - 1]; }
+std::string_view DayName(int weekday) { return kDayNames[weekday - 1]; }
+
+std::string FormatDate(double serial, std::string_view pattern) {
+    const CivilDate date = DateOf(serial);
     std::string out;
     for (size_t i = 0; i < pattern.size();) {
         const char c = pattern[i];
@@ -142,13 +152,13 @@ std::string FormatDate(double serial, std::string_view pattern) {
             else out += std::to_string(WholeDay(serial) - SerialOfCivil(date.year, 1, 1) + 1);
         } else if (lower == 'm') {
             size = TakeToken(run, {4, 3, 2, 1});
-            const std::string name = kMonthNames[date.month - 1];
+            const std::string_view name = MonthName(date.month);
             if (size == 4) out += name;
             else if (size == 3) out += name.substr(0, 3);
             else out += Number(date.month, size);
         } else {
             size = TakeToken(run, {4, 3, 2, 1});
-            const std::string name = kDayNames[WeekdayOf(serial) - 1];
+            const std::string_view name = DayName(date.weekday);
             if (size == 4) out += name;
             else if (size == 3) out += name.substr(0, 3);
             else out += Number(date.day, size);

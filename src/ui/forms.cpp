@@ -6,6 +6,19 @@
 #include "ui/ui.h"
 
 namespace ui {
+namespace {
+
+// Keeps a form alive while its own handler runs, since a handler may unload it. A form not owned
+// by a shared_ptr (a test's local form) lives on the stack anyway.
+std::shared_ptr<UserForm> Hold(UserForm& form) {
+    try {
+        return form.shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 // --- Control
 
@@ -18,12 +31,7 @@ Control::Control(UserForm& form, std::string name, ControlKind kind, Layout layo
 
 void Control::Fire(const Handler& h) const {
     if (!h) return;
-    std::shared_ptr<UserForm> keep;
-    try {
-        keep = form_.shared_from_this();
-    } catch (const std::bad_weak_ptr&) {
-        // A form not owned by a shared_ptr (a test's local form) lives on the stack anyway.
-    }
+    auto keep = Hold(form_);
     h();
 }
 
@@ -199,12 +207,19 @@ Ui& UserForm::UserInterface() const {
 
 void UserForm::Show(int mode) {
     if (unloaded_) runtime::Raise(runtime::err::ObjectRequired);
+    auto keep = Hold(*this);
     // Every Show activates the form, also of one already on the screen (a second click on its
     // menu entry brings it to the front); a form that unloads itself there never shows.
     visible_ = true;
     UserForm_Activate();
     if (unloaded_) return;
     UserInterface().ShowForm(shared_from_this(), mode);
+}
+
+void UserForm::Hover(double x, double y) {
+    if (!MouseMove) return;
+    auto keep = Hold(*this);
+    MouseMove(0, 0, x, y);
 }
 
 void UserForm::Hide() {
@@ -215,11 +230,7 @@ void UserForm::Hide() {
 
 void UserForm::Unload() {
     if (unloaded_) return;
-    std::shared_ptr<UserForm> keep;
-    try {
-        keep = shared_from_this();
-    } catch (const std::bad_weak_ptr&) {
-    }
+    auto keep = Hold(*this);
     UserForm_Terminate();
     Hide();
     unloaded_ = true;

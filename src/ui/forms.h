@@ -55,6 +55,9 @@ public:
     void SetEnabled(bool v) { enabled_ = v; }
     long BackColor() const noexcept { return backColor_; }
     void SetBackColor(long c) { backColor_ = c; }
+    // The tip shown while the mouse rests on the control.
+    const std::string& ControlTipText() const noexcept { return tipText_; }
+    void SetControlTipText(std::string tip) { tipText_ = std::move(tip); }
     // The frame or page that holds the control; empty for the form itself.
     const std::string& Container() const noexcept { return container_; }
     void SetContainer(std::string container) { container_ = std::move(container); }
@@ -71,6 +74,7 @@ private:
     Layout layout_;
     std::string caption_;
     std::string container_;
+    std::string tipText_;
     bool visible_ = true;
     bool enabled_ = true;
     long backColor_ = kDialogBlue;
@@ -326,6 +330,10 @@ public:
     Ui& UserInterface() const;
     // Called once the form has unloaded itself (FormInstances drops it then).
     void OnUnloaded(std::function<void()> f) { onUnloaded_ = std::move(f); }
+
+    // The mouse moving over the bare form, outside its controls.
+    void Hover(double x, double y);
+    MouseHandler MouseMove;
 
     // Runs after the controls exist, before the first Show.
     virtual void UserForm_Initialize() {}

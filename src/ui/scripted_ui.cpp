@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "runtime/text.h"
 #include "ui/forms.h"
 #include "ui/json_text.h"
 
@@ -76,10 +75,15 @@ std::string BoxLine(const std::string& prompt, int buttons, const std::string& t
            " text=" + JsonQuote(prompt);
 }
 
+// A password never reaches the transcript: a masked prompt shows neither its default entry nor
+// its answer, not even their lengths.
+constexpr const char* kHidden = "hidden";
+
 std::string PromptLine(const std::string& title, const std::string& prompt,
-                       const std::string& defaultText) {
-    return "inputbox title=" + JsonQuote(title) + " prompt=" + JsonQuote(prompt) +
-           " default=" + JsonQuote(defaultText);
+                       const std::string& defaultText, bool masked = false) {
+    return std::string("inputbox ") + (masked ? "masked " : "") + "title=" + JsonQuote(title) +
+           " prompt=" + JsonQuote(prompt) +
+           " default=" + (masked ? std::string(kHidden) : JsonQuote(defaultText));
 }
 
 // The buttons of a box, in order, as answer kinds.
@@ -138,7 +142,7 @@ int ScriptedUi::MsgBox(const std::string& prompt, int buttons, const std::string
 std::optional<std::string> ScriptedUi::Prompt(const std::string& title, const std::string& prompt,
                                               const std::string& defaultText, bool rangeAllowed,
                                               bool masked) {
-    std::string line = PromptLine(title, prompt, defaultText);
+    std::string line = PromptLine(title, prompt, defaultText, masked);
     auto a = Next(line, std::string("\"text\"/ok/cancel") + (rangeAllowed ? "/range:REF" : ""));
     std::optional<std::string> result = defaultText;
     if (a) {
@@ -155,7 +159,7 @@ std::optional<std::string> ScriptedUi::Prompt(const std::string& title, const st
     }
     std::string shown;
     if (!result) shown = "cancel";
-    else if (masked) shown = JsonQuote(std::string(size_t(runtime::Len(*result)), '*'));
+    else if (masked) shown = kHidden;
     else if (a && a->kind == Answer::Kind::Range) shown = a->Describe();
     else shown = JsonQuote(*result);
     out_ << line << " -> " << shown << (a ? "" : " (default)") << '\n';

@@ -67,7 +67,7 @@ private:
     // `choices` tells the person asked live what the box or prompt takes.
     std::optional<Answer> Next(const std::string& line, const std::string& choices);
     void Fault(std::string message);
-    // Prints the prompt line with its answer; `masked` hides a password.
+    // Prints the prompt line with its answer; `masked` hides the default entry and the answer.
     std::optional<std::string> Prompt(const std::string& title, const std::string& prompt,
                                       const std::string& defaultText, bool rangeAllowed,
                                       bool masked);

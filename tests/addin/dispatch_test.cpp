@@ -37,10 +37,8 @@ TEST_F(DispatchTest, KeysDifferingByATrailingLetterRunDifferentEntries) {
     EXPECT_EQ(app.Sheets().Count(), 1);
     Entry(1).Execute();  // "mulu": the sheet directory, silently
     EXPECT_EQ(app.Sheets().Item(1).Name(), "工作表目录");
-    Entry(2).Execute();  // "mulus": its own tool, not yet built
-    auto t = TakeTranscript();
-    EXPECT_NE(t.find("建立文件目录"), std::string::npos);
-    EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 1);
+    Entry(2).Execute();  // "mulus": its own tool, the file directory, asks for a folder
+    EXPECT_EQ(TakeTranscript(), "inputbox title=\"\" prompt=\"\" default=\"\" -> cancel (default)\n");
 }
 
 TEST_F(DispatchTest, TheEightSharedEntriesNameThemselvesInTheirMessage) {

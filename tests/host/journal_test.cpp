@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "fixture.h"
+#include "host/calc/engine.h"
 #include "host/format_conditions.h"
 #include "host/model.h"
 
@@ -106,6 +107,45 @@ TEST_F(JournalTest, SheetsAndTheirChangesKeepTheirIdentity) {
     Workbook other = app.Workbooks().Add();
     EXPECT_TRUE(other.Saved());
     EXPECT_EQ(other.ChangeCount(), 0u);
+}
+
+// Widths and hidden lines are recorded, but they are no cell change: nothing recalculates.
+TEST_F(JournalTest, WidthsAndHiddenLinesRaiseNoCellChange) {
+    R("A1").SetValue("a much longer text");
+    R("B1").SetFormula("=NOW()");  // volatile: any cell change recomputes it
+    int told = 0;
+    auto counted = app.CellsChanged.Attach([&](SheetData&, const Rect&) { ++told; });
+    const uint64_t computed = app.CalcEngine().Computed();
+    const uint64_t changes = Book().ChangeCount();
+    R("A:B").EntireColumn().AutoFit();
+    R("C1").SetColumnWidth(3);
+    R("2:3").EntireRow().SetHidden(true);
+    R("D:D").EntireColumn().SetHidden(true);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(app.CalcEngine().Computed(), computed);
+    EXPECT_EQ(Book().ChangeCount(), changes + 4);
+    EXPECT_EQ(J().Entries().back().kind, ChangeKind::Layout);
+}
+
+// Merged areas wider than one column are left out of the fit, wherever they start and end.
+TEST_F(JournalTest, AutoFitLeavesOutTextsOfMergedAreasAcrossColumns) {
+    app.SetDisplayAlerts(false);
+    R("A1").SetValue("merged across, long");
+    R("A1:B1").Merge();
+    R("A3").SetValue("tall merged, long text");
+    R("A3:B6").Merge();
+    R("A4:A5").Merge();  // inside the tall one: merging takes it in
+    R("A8").SetValue("one column merge, counted");
+    R("A8:A9").Merge();
+    R("A5").SetValue("x");
+    R("A10").SetValue("abc");
+    R("A:A").EntireColumn().AutoFit();
+    // Only "one column merge, counted" (25 half-widths) and "abc" count.
+    EXPECT_DOUBLE_EQ(R("A1").ColumnWidth(), 25.63);
+    R("A8:A9").UnMerge();
+    R("A8").ClearContents();
+    R("A:A").EntireColumn().AutoFit();
+    EXPECT_DOUBLE_EQ(R("A1").ColumnWidth(), 3.63);
 }
 
 }  // namespace

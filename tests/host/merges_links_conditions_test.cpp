@@ -97,6 +97,19 @@ TEST_F(MergesTest, HyperlinkAddWritesTheDisplayText) {
     EXPECT_EQ(ErrorOf([&] { links.Item(3); }), 9);
 }
 
+TEST_F(MergesTest, ALinkAddressLongerThanTheHostTakesIsRefused) {
+    auto links = Sheet().Hyperlinks();
+    const std::string longest = "/" + std::string(size_t(kMaxLinkAddress - 2), 'a') + "文";
+    Hyperlink link = links.Add(R("A1"), longest, "", std::nullopt, std::string("ok"));
+    EXPECT_EQ(link.Address(), longest);
+    EXPECT_EQ(ErrorOf([&] { links.Add(R("A2"), longest + "x", "", std::nullopt, std::string("no")); }),
+              1004);
+    EXPECT_EQ(ErrorOf([&] { link.SetAddress(longest + "x"); }), 1004);
+    EXPECT_EQ(links.Count(), 1);
+    EXPECT_TRUE(R("A2").Value().IsEmpty());
+    EXPECT_EQ(link.Address(), longest);
+}
+
 TEST_F(MergesTest, FormatConditionsCoverRangesAndPartialDeleteKeepsTheRest) {
     auto fc = R("A1:A10").FormatConditions().Add(xlExpression, 0, "TRUE");
     fc.Interior().SetColorIndex(24);

@@ -145,5 +145,14 @@ TEST(Forms, EveryShowActivatesAndPagesHaveTheirDesignerNames) {
     EXPECT_EQ(runtime::ErrorOf([&] { (void)named.PageName(1); }), 380);
 }
 
+TEST(Forms, TheBareFormTakesTheMouse) {
+    auto f = std::make_shared<TestForm>();
+    f->MouseMove = [&](int, int, double x, double) {
+        f->events.push_back("UserForm_MouseMove " + std::to_string(int(x)));
+    };
+    f->Hover(7, 0);
+    EXPECT_EQ(f->events, (Events{"UserForm_MouseMove 7"}));
+}
+
 }  // namespace
 }  // namespace ui

@@ -64,10 +64,29 @@ TEST_F(ScriptedUiTest, PromptsAnswerTextRangeFalseOrTheEmptyText) {
               "inputbox title=\"T\" prompt=\"n?\" default=\"3\" -> cancel\n"
               "inputbox title=\"T\" prompt=\"r?\" default=\"\" -> range:B2:C3\n"
               "inputbox title=\"T\" prompt=\"t?\" default=\"\" -> cancel\n"
-              "inputbox title=\"T\" prompt=\"p?\" default=\"123\" -> \"**\"\n"
+              "inputbox masked title=\"T\" prompt=\"p?\" default=hidden -> hidden\n"
               "inputbox title=\"f\" prompt=\"\" default=\"\" -> folder:/data/x y\n"
               "inputbox title=\"T\" prompt=\"n?\" default=\"3\" -> \"3\" (default)\n"
               "inputbox title=\"f\" prompt=\"\" default=\"\" -> cancel (default)\n");
+}
+
+TEST_F(ScriptedUiTest, APasswordPromptNeverShowsItsDefaultOrItsAnswer) {
+    std::string asked;
+    ui.SetAsker([&](const std::string& question) -> std::optional<std::string> {
+        asked += question;
+        return "\"typed-live\"";
+    });
+    ui.Queue(Answer::Typed("s3cret"));
+    ui.Queue(Answer::FromWord("ok"));
+    ui.Queue(Answer::FromWord("cancel"));
+    EXPECT_EQ(ui.PasswordBox("p?", "T", "d3f"), "s3cret");
+    EXPECT_EQ(ui.PasswordBox("p?", "T", "d3f"), "d3f");
+    EXPECT_EQ(ui.PasswordBox("p?", "T", "d3f"), std::nullopt);
+    EXPECT_EQ(ui.PasswordBox("p?", "T", "d3f"), "typed-live");
+    const std::string line = "inputbox masked title=\"T\" prompt=\"p?\" default=hidden";
+    EXPECT_EQ(Take(), line + " -> hidden\n" + line + " -> hidden\n" + line + " -> cancel\n" +
+                          line + " -> hidden\n");
+    EXPECT_EQ(asked, line + " [\"text\"/ok/cancel]");
 }
 
 TEST(JsonText, QuotesAndParsesBack) {

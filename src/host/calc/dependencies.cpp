@@ -1,5 +1,6 @@
 #include "host/calc/dependencies.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "host/calc/formula.h"
@@ -27,64 +28,83 @@ SheetData* SheetNamed(const WorkbookData& book, const std::string& name) {
     return nullptr;
 }
 
-// What evaluating `e` on `sheet` may read; TODAY and NOW make it volatile.
-void Collect(const Expr& e, SheetData& sheet, int depth, std::vector<Read>& out, bool& isVolatile) {
-    switch (e.kind) {
-        case Expr::Reference: {
-            if (e.ref.deleted) break;
-            SheetData* target = &sheet;
-            if (e.ref.sheet) target = sheet.book ? SheetNamed(*sheet.book, *e.ref.sheet) : nullptr;
-            if (target) out.push_back({target, e.ref.rect});
-            break;
-        }
-        case Expr::Name: {
-            if (!sheet.book || depth >= kNameDepth) break;
-            for (const NameData& n : sheet.book->names) {
-                if (!SameName(n.name, e.name)) continue;
-                if (auto target = n.sheet.lock()) {
-                    for (const Rect& a : n.areas) out.push_back({target.get(), a});
-                } else if (!n.formula.empty()) {
-                    if (ExprPtr x = Parse(n.formula)) Collect(*x, sheet, depth + 1, out, isVolatile);
+// What evaluating `e` on `sheet` may read; TODAY and NOW make it volatile. Every defined name
+// it mentions, defined yet or not, joins `names` (upper-cased). The tree is walked with a
+// stack of its own: a formula may be thousands of terms deep.
+void Collect(const Expr& root, SheetData& sheet, int rootDepth, std::vector<Read>& out, bool& isVolatile,
+             std::unordered_set<std::string>& names) {
+    std::vector<std::pair<const Expr*, int>> stack{{&root, rootDepth}};
+    while (!stack.empty()) {
+        const auto [ep, depth] = stack.back();
+        stack.pop_back();
+        const Expr& e = *ep;
+        switch (e.kind) {
+            case Expr::Reference: {
+                if (e.ref.deleted) break;
+                SheetData* target = &sheet;
+                if (e.ref.sheet) target = sheet.book ? SheetNamed(*sheet.book, *e.ref.sheet) : nullptr;
+                if (target) out.push_back({target, e.ref.rect});
+                break;
+            }
+            case Expr::Name: {
+                names.insert(UpperAscii(e.name));
+                if (!sheet.book || depth >= kNameDepth) break;
+                for (const NameData& n : sheet.book->names) {
+                    if (!SameName(n.name, e.name)) continue;
+                    if (auto target = n.sheet.lock()) {
+                        for (const Rect& a : n.areas) out.push_back({target.get(), a});
+                    } else if (!n.formula.empty()) {
+                        if (ExprPtr x = Parse(n.formula)) Collect(*x, sheet, depth + 1, out, isVolatile, names);
+                    }
+                    break;
                 }
                 break;
             }
-            break;
-        }
-        case Expr::Call:
-            if (e.function != FunctionId::Unknown && FunctionOf(e.function).isVolatile) isVolatile = true;
-            break;
-        case Expr::Binary:
-            if (e.op == Op::Range) {
-                // A1:B2:C3 reads the whole block between its ends.
-                std::vector<Read> ends;
-                for (const auto& a : e.args)
-                    if (a) Collect(*a, sheet, depth, ends, isVolatile);
-                for (const Read& r : ends) {
-                    Rect box = r.rect;
-                    for (const Read& q : ends)
-                        if (q.sheet == r.sheet)
-                            box = {std::min(box.row1, q.rect.row1), std::min(box.column1, q.rect.column1),
-                                   std::max(box.row2, q.rect.row2), std::max(box.column2, q.rect.column2)};
-                    out.push_back({r.sheet, box});
+            case Expr::Call:
+                if (e.function != FunctionId::Unknown && FunctionOf(e.function).isVolatile) isVolatile = true;
+                break;
+            case Expr::Binary:
+                if (e.op == Op::Range) {
+                    // A1:B2:C3 reads the whole block between its ends.
+                    std::vector<Read> ends;
+                    for (const auto& a : e.args)
+                        if (a) Collect(*a, sheet, depth, ends, isVolatile, names);
+                    // One block per sheet: the ends on the same sheet all give the same one.
+                    std::vector<Read> boxes;
+                    for (const Read& r : ends) {
+                        auto same = std::find_if(boxes.begin(), boxes.end(),
+                                                 [&](const Read& b) { return b.sheet == r.sheet; });
+                        if (same == boxes.end()) {
+                            boxes.push_back(r);
+                            continue;
+                        }
+                        Rect& box = same->rect;
+                        box = {std::min(box.row1, r.rect.row1), std::min(box.column1, r.rect.column1),
+                               std::max(box.row2, r.rect.row2), std::max(box.column2, r.rect.column2)};
+                    }
+                    out.insert(out.end(), boxes.begin(), boxes.end());
+                    continue;
                 }
-                return;
-            }
-            break;
-        default: break;
+                break;
+            default: break;
+        }
+        for (auto a = e.args.rbegin(); a != e.args.rend(); ++a)
+            if (*a) stack.push_back({a->get(), depth});
     }
-    for (const auto& a : e.args)
-        if (a) Collect(*a, sheet, depth, out, isVolatile);
 }
 
 }  // namespace
 
 Dependencies::Dependencies(WorkbookData& book) : book_(book) {}
 
+// Only the names that indexed formulas mention: a name no formula reads (a tool's bookmark,
+// redefined at every selection change) changes no value, so it costs no recalculation.
 size_t Dependencies::NamesSignature(const WorkbookData& book) const {
-    size_t h = book.names.size();
+    size_t h = 0;
     auto mix = [&h](size_t x) { h ^= x + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
     std::hash<std::string> text;
     for (const NameData& n : book.names) {
+        if (!namesRead_.count(UpperAscii(n.name))) continue;
         mix(text(n.name));
         mix(text(n.formula));
         mix(std::hash<const void*>()(n.sheet.lock().get()));
@@ -97,10 +117,15 @@ size_t Dependencies::NamesSignature(const WorkbookData& book) const {
 }
 
 bool Dependencies::Matches(const WorkbookData& book) const {
+    if (&book != &book_) return false;
+    // The mutation door moves the generation on with every change of sheets or names.
+    if (book.generation == generation_) return true;
     if (book.sheets.size() != sheets_.size()) return false;
     for (size_t i = 0; i < sheets_.size(); ++i)
         if (sheets_[i].lock() != book.sheets[i] || sheetNames_[i] != book.sheets[i]->name) return false;
-    return NamesSignature(book) == names_;
+    if (NamesSignature(book) != names_) return false;
+    generation_ = book.generation;
+    return true;
 }
 
 void Dependencies::Rebuild() {
@@ -115,12 +140,13 @@ void Dependencies::Rebuild() {
     sheets_.clear();
     sheetNames_.clear();
     movedFound_.clear();
+    namesRead_.clear();
     for (const auto& s : book_.sheets) {
         sheetIndex_[s.get()] = uint32_t(sheets_.size());
         sheets_.push_back(s);
         sheetNames_.push_back(s->name);
     }
-    names_ = NamesSignature(book_);
+    generation_ = book_.generation;
     for (const auto& s : book_.sheets) {
         for (auto it = s->formulaCells.begin(); it != s->formulaCells.end();) {
             const Cell* c = s->cells.Find(it->first, it->second);
@@ -137,6 +163,7 @@ void Dependencies::Rebuild() {
             ++it;
         }
     }
+    names_ = NamesSignature(book_);
     moved_.clear();
     movedKeep_.clear();
     stale_ = false;
@@ -165,7 +192,7 @@ void Dependencies::Add(SheetData& sheet, int row, int column, const std::shared_
     rec.out = f->arrayBlock.value_or(Rect::Cell(row, column));
     rec.alive = true;
     std::vector<Read> reads;
-    if (f->expr) Collect(*f->expr, sheet, 0, reads, rec.isVolatile);
+    if (f->expr) Collect(*f->expr, sheet, 0, reads, rec.isVolatile, namesRead_);
     formulas_.push_back(std::move(rec));
     seen_.push_back(0);
     uint32_t entries = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -35,7 +36,9 @@ public:
 
     explicit Dependencies(WorkbookData& book);
 
-    // False once sheets (or their names) or workbook names differ from what was indexed.
+    // False once sheets (or their names) or the workbook names that formulas mention differ
+    // from what was indexed. The workbook's generation answers at once while nothing moved
+    // it; a name no formula mentions (a tool's bookmark) moves it without a rebuild.
     bool Matches(const WorkbookData& book) const;
     // Indexes every formula of the book from scratch.
     void Rebuild();
@@ -75,6 +78,8 @@ private:
     std::vector<std::weak_ptr<SheetData>> sheets_;
     std::vector<std::string> sheetNames_;
     size_t names_ = 0;
+    std::unordered_set<std::string> namesRead_;  // upper-cased: every name a formula mentions
+    mutable uint64_t generation_ = ~uint64_t(0);  // the book's generation last found matching
     bool stale_ = true;
     std::vector<Formula> formulas_;
     std::unordered_map<uint64_t, Id> byCell_;  // (sheet index, row, column) -> live formula

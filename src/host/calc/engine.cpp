@@ -166,10 +166,12 @@ void Engine::RecalculateDependents(SheetData& sheet, const Rect& area) {
 }
 
 void Engine::Recalculate(WorkbookData& book) {
-    if (recalculating_ || !AnyFormula(book)) return;
+    if (recalculating_) return;
     Dependencies& deps = DepsOf(book);
+    // Indexed even without formulas: the next write then finds the sheets and names as they
+    // were instead of recalculating again.
     deps.Rebuild();
-    Run(deps, deps.All());
+    if (AnyFormula(book)) Run(deps, deps.All());
 }
 
 void Engine::Run(Dependencies& deps, const std::vector<Dependencies::Id>& seeds) {
@@ -410,7 +412,6 @@ void Engine::Shift(SheetData& shifted, const CellShift& shift) {
     std::set<std::pair<int, int>> cells;
     for (auto [r, c] : shifted.formulaCells)
         if (auto p = movePoint(r, c)) cells.insert(*p);
-    shifted.formulaCells = std::move(cells);
     std::vector<std::pair<Rect, Rect>> blockMoves;
     std::vector<Rect> blocks;
     for (const Rect& b : shifted.arrayBlocks) {
@@ -420,7 +421,7 @@ void Engine::Shift(SheetData& shifted, const CellShift& shift) {
         blocks.push_back(nb);
         blockMoves.push_back({b, nb});
     }
-    shifted.arrayBlocks = std::move(blocks);
+    model_.MoveFormulaPlaces(shifted, std::move(cells), std::move(blocks));
 
     ChangeFormulas(*shifted.book, [&](const FormulaData& old, const SheetData& sheet) -> std::shared_ptr<FormulaData> {
         std::string text = ShiftFormulaText(old.text, sheet.name, shifted.name, shift);

@@ -41,47 +41,48 @@ struct Value {
 
 class Engine {
 public:
-    explicit Engine(ModelAccess& model);
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+  explicit Engine(ModelAccess& model);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
 
-    // Every formula of the workbook from its precedents up.
-    void Recalculate(WorkbookData& book);
-    // The formulas that read `area` of `sheet`, and the formulas that read those, each once,
-    // precedents first; volatile formulas as well. What automatic calculation does after a
-    // change.
-    void RecalculateDependents(SheetData& sheet, const Rect& area);
-    // How many formulas the calculations so far have computed (benchmarks and tests read it).
-    uint64_t Computed() const { return computed_; }
-    // One formula cell (or the array block it belongs to), now.
-    void ComputeCell(SheetData& sheet, int row, int column);
+  // Every formula of the workbook from its precedents up.
+  void Recalculate(WorkbookData& book);
+  // The formulas that read `area` of `sheet`, and the formulas that read those, each once,
+  // precedents first; volatile formulas as well. What automatic calculation does after a
+  // change.
+  void RecalculateDependents(SheetData& sheet, const Rect& area);
+  // How many formulas the calculations so far have computed (benchmarks and tests read it).
+  uint64_t Computed() const { return computed_; }
+  // One formula cell (or the array block it belongs to), now.
+  void ComputeCell(SheetData& sheet, int row, int column);
 
-    // Evaluates `expr` with `sheet` as the sheet of unqualified references. With `at` (the
-    // cell of an ordinary formula) a block read where one value is wanted gives its cell in
-    // that row or column, as the host's implicit intersection does; without it (array
-    // formulas, Evaluate) blocks are read as arrays.
-    Value Evaluate(const Expr& expr, SheetData& sheet, std::optional<std::pair<int, int>> at = std::nullopt);
-    // Evaluate of a formula text (without "=") on `sheet`: plain arithmetic the short way,
-    // #NAME? for a text that does not parse.
-    Value EvaluateText(SheetData& sheet, std::string_view text);
+  // Evaluates `expr` with `sheet` as the sheet of unqualified references. With `at` (the
+  // cell of an ordinary formula) a block read where one value is wanted gives its cell in
+  // that row or column, as the host's implicit intersection does; without it (array
+  // formulas, Evaluate) blocks are read as arrays.
+  Value Evaluate(const Expr& expr, SheetData& sheet,
+                 std::optional<std::pair<int, int>> at = std::nullopt);
+  // Evaluate of a formula text (without "=") on `sheet`: plain arithmetic the short way,
+  // #NAME? for a text that does not parse.
+  Value EvaluateText(SheetData& sheet, std::string_view text);
 
-    ModelAccess& Model() const { return model_; }
+  ModelAccess& Model() const { return model_; }
 
-    // The host's changes: cells of `area` changed (automatic calculation recomputes what reads
-    // them; manual calculation waits).
-    void CellsChanged(SheetData& sheet, const Rect& area);
+  // The host's changes: cells of `area` changed (automatic calculation recomputes what reads
+  // them; manual calculation waits).
+  void CellsChanged(SheetData& sheet, const Rect& area);
 
-    // A cell's value for a formula that reads it: computed first when it is pending.
-    runtime::Variant CellValue(SheetData& sheet, int row, int column);
-    // Computes the pending formulas inside `area` before a function reads the block.
-    void EnsureComputed(SheetData& sheet, const Rect& area);
+  // A cell's value for a formula that reads it: computed first when it is pending.
+  runtime::Variant CellValue(SheetData& sheet, int row, int column);
+  // Computes the pending formulas inside `area` before a function reads the block.
+  void EnsureComputed(SheetData& sheet, const Rect& area);
 
-    // References of every formula of the workbook follow a row or column move of `sheet`.
-    void Shift(SheetData& sheet, const CellShift& shift);
-    // References written with a sheet's name follow its new name, or become #REF! when the
-    // sheet is deleted; the workbook is recalculated.
-    void SheetRenamed(WorkbookData& book, const std::string& oldName, const std::string& newName);
-    void SheetDeleted(WorkbookData& book, const std::string& name);
+  // References of every formula of the workbook follow a row or column move of `sheet`.
+  void Shift(SheetData& sheet, const CellShift& shift);
+  // References written with a sheet's name follow its new name, or become #REF! when the
+  // sheet is deleted; the workbook is recalculated.
+  void SheetRenamed(WorkbookData& book, const std::string& oldName, const std::string& newName);
+  void SheetDeleted(WorkbookData& book, const std::string& name);
 
 private:
     struct Key {

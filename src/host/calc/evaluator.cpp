@@ -59,25 +59,37 @@ Variant CompareValues(const Variant& a, const Variant& b, Op op) {
         order = p < q ? -1 : p > q ? 1 : 0;
     }
     switch (op) {
-        case Op::Eq: return order == 0;
-        case Op::Ne: return order != 0;
-        case Op::Lt: return order < 0;
-        case Op::Gt: return order > 0;
-        case Op::Le: return order <= 0;
-        default: return order >= 0;
+        case Op::Eq:
+            return order == 0;
+        case Op::Ne:
+            return order != 0;
+        case Op::Lt:
+            return order < 0;
+        case Op::Gt:
+            return order > 0;
+        case Op::Le:
+            return order <= 0;
+        default:
+            return order >= 0;
     }
 }
 
-Variant Arithmetic(const Variant& a, const Variant& b, Op op) {
+Variant Arithmetic(const Variant& a, const Variant& b, Op op, const runtime::Clock& clock) {
     double x, y;
     ErrorValue e = ErrorValue::Value;
-    if (!ToNumber(a, x, e)) return e;
-    if (!ToNumber(b, y, e)) return e;
+    if (!ToNumber(a, x, e, clock)) return e;
+    if (!ToNumber(b, y, e, clock)) return e;
     double r = 0;
     switch (op) {
-        case Op::Add: r = x + y; break;
-        case Op::Sub: r = x - y; break;
-        case Op::Mul: r = x * y; break;
+        case Op::Add:
+            r = x + y;
+            break;
+        case Op::Sub:
+            r = x - y;
+            break;
+        case Op::Mul:
+            r = x * y;
+            break;
         case Op::Div:
             if (y == 0) return ErrorValue::Div0;
             r = x / y;
@@ -87,18 +99,22 @@ Variant Arithmetic(const Variant& a, const Variant& b, Op op) {
             if (x == 0 && y < 0) return ErrorValue::Div0;
             r = std::pow(x, y);
             break;
-        default: return ErrorValue::Value;
+        default:
+            return ErrorValue::Value;
     }
     if (!std::isfinite(r)) return ErrorValue::Num;
     return r;
 }
 
-bool IsArithmetic(Op op) { return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div || op == Op::Pow; }
+bool IsArithmetic(Op op) {
+    return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div || op == Op::Pow;
+}
 
 // A value operator applied to two values, arrays broadcast.
 Variant ApplyOp(Evaluator& ev, Op op, const Variant& a, const Variant& b) {
     // Two plain values, the common case of arithmetic texts: no broadcasting to set up.
-    if (!a.IsArray() && !b.IsArray() && IsArithmetic(op)) return Arithmetic(a, b, op);
+    const runtime::Clock& clock = ev.engine().Model().Clock();
+    if (!a.IsArray() && !b.IsArray() && IsArithmetic(op)) return Arithmetic(a, b, op, clock);
     ElementFn f;
     if (op == Op::Concat) {
         f = [](const std::vector<Variant>& v) -> Variant {
@@ -108,7 +124,7 @@ Variant ApplyOp(Evaluator& ev, Op op, const Variant& a, const Variant& b) {
             return x + y;
         };
     } else if (IsArithmetic(op)) {
-        f = [op](const std::vector<Variant>& v) { return Arithmetic(v[0], v[1], op); };
+        f = [op, &clock](const std::vector<Variant>& v) { return Arithmetic(v[0], v[1], op, clock); };
     } else {
         f = [op](const std::vector<Variant>& v) { return CompareValues(v[0], v[1], op); };
     }
@@ -130,8 +146,8 @@ Value ReferenceOp(Op op, const Value& a, const Value& b) {
         Rect box = x.front();
         for (const auto* side : {&x, &y})
             for (const Rect& r : *side)
-                box = {std::min(box.row1, r.row1), std::min(box.column1, r.column1), std::max(box.row2, r.row2),
-                       std::max(box.column2, r.column2)};
+                box = {std::min(box.row1, r.row1), std::min(box.column1, r.column1),
+                       std::max(box.row2, r.row2), std::max(box.column2, r.column2)};
         out.push_back(box);
     } else if (op == Op::Intersect) {
         for (const Rect& p : x)
@@ -151,19 +167,29 @@ bool IsValueChain(const Expr& e) { return e.kind == Expr::Binary && !IsReference
 
 }  // namespace
 
-bool ToNumber(const Variant& v, double& out, ErrorValue& err) {
+bool ToNumber(const Variant& v, double& out, ErrorValue& err, const runtime::Clock& clock) {
     using T = Variant::Type;
     switch (v.type()) {
-        case T::Empty: out = 0; return true;
+        case T::Empty:
+            out = 0;
+            return true;
         case T::Number:
-        case T::Date: out = v.AsNumber(); return true;
-        case T::Boolean: out = v.AsBoolean() ? 1 : 0; return true;
+        case T::Date:
+            out = v.AsNumber();
+            return true;
+        case T::Boolean:
+            out = v.AsBoolean() ? 1 : 0;
+            return true;
         case T::Text:
-            if (TextAsNumber(v.AsText(), out)) return true;
+            if (TextAsNumber(v.AsText(), out, clock)) return true;
             err = ErrorValue::Value;
             return false;
-        case T::Error: err = v.AsError(); return false;
-        case T::Array: err = ErrorValue::Value; return false;
+        case T::Error:
+            err = v.AsError();
+            return false;
+        case T::Array:
+            err = ErrorValue::Value;
+            return false;
     }
     return false;
 }
@@ -171,13 +197,25 @@ bool ToNumber(const Variant& v, double& out, ErrorValue& err) {
 bool ToText(const Variant& v, std::string& out, ErrorValue& err) {
     using T = Variant::Type;
     switch (v.type()) {
-        case T::Empty: out.clear(); return true;
+        case T::Empty:
+            out.clear();
+            return true;
         case T::Number:
-        case T::Date: out = NumberText(v.AsNumber()); return true;
-        case T::Boolean: out = v.AsBoolean() ? "TRUE" : "FALSE"; return true;
-        case T::Text: out = v.AsText(); return true;
-        case T::Error: err = v.AsError(); return false;
-        case T::Array: err = ErrorValue::Value; return false;
+        case T::Date:
+            out = NumberText(v.AsNumber());
+            return true;
+        case T::Boolean:
+            out = v.AsBoolean() ? "TRUE" : "FALSE";
+            return true;
+        case T::Text:
+            out = v.AsText();
+            return true;
+        case T::Error:
+            err = v.AsError();
+            return false;
+        case T::Array:
+            err = ErrorValue::Value;
+            return false;
     }
     return false;
 }
@@ -185,17 +223,27 @@ bool ToText(const Variant& v, std::string& out, ErrorValue& err) {
 bool ToBool(const Variant& v, bool& out, ErrorValue& err) {
     using T = Variant::Type;
     switch (v.type()) {
-        case T::Empty: out = false; return true;
+        case T::Empty:
+            out = false;
+            return true;
         case T::Number:
-        case T::Date: out = v.AsNumber() != 0; return true;
-        case T::Boolean: out = v.AsBoolean(); return true;
+        case T::Date:
+            out = v.AsNumber() != 0;
+            return true;
+        case T::Boolean:
+            out = v.AsBoolean();
+            return true;
         case T::Text:
             if (SameName(v.AsText(), "TRUE")) return out = true, true;
             if (SameName(v.AsText(), "FALSE")) return out = false, true;
             err = ErrorValue::Value;
             return false;
-        case T::Error: err = v.AsError(); return false;
-        case T::Array: err = ErrorValue::Value; return false;
+        case T::Error:
+            err = v.AsError();
+            return false;
+        case T::Array:
+            err = ErrorValue::Value;
+            return false;
     }
     return false;
 }
@@ -244,7 +292,8 @@ Value Evaluator::Implicit(Value v) const {
     if (!at_ || !v.ref || !v.ref->more.empty() || v.ref->rect.CellCount() == 1) return v;
     const Rect r = v.ref->rect;
     const auto [row, column] = *at_;
-    const bool inRows = row >= r.row1 && row <= r.row2, inColumns = column >= r.column1 && column <= r.column2;
+    const bool inRows = row >= r.row1 && row <= r.row2,
+               inColumns = column >= r.column1 && column <= r.column2;
     std::optional<Rect> cell;
     if (r.Height() == 1) {
         if (inColumns) cell = Rect::Cell(r.row1, column);
@@ -294,7 +343,8 @@ std::vector<int> CompactAxis(int first, int last, int lo, int hi) {
 // broadcast, and its end (past it the argument gives #N/A).
 void AddBreaks(std::vector<int>& ends, const std::vector<int>* compact, int size) {
     if (size <= 1) return;
-    if (compact) ends.insert(ends.end(), compact->begin(), compact->end());
+    if (compact)
+        ends.insert(ends.end(), compact->begin(), compact->end());
     else
         for (int k = 1; k <= size; ++k) ends.push_back(k);
 }
@@ -304,7 +354,8 @@ void AddBreaks(std::vector<int>& ends, const std::vector<int>* compact, int size
 Variant Evaluator::CompactBlock(const RefValue& r, const std::optional<Rect>& used) {
     const Rect a = r.rect;
     const Rect u = used.value_or(Rect{1, 1, 0, 0});  // nothing used: one run per axis
-    Axes axes{CompactAxis(a.row1, a.row2, u.row1, u.row2), CompactAxis(a.column1, a.column2, u.column1, u.column2)};
+    Axes axes{CompactAxis(a.row1, a.row2, u.row1, u.row2),
+              CompactAxis(a.column1, a.column2, u.column1, u.column2)};
     Array out(int(axes.rows.size()), int(axes.columns.size()));
     if (used) {
         const int rowBase = u.row1 > a.row1 ? 1 : 0, columnBase = u.column1 > a.column1 ? 1 : 0;
@@ -324,11 +375,13 @@ const Evaluator::Axes* Evaluator::AxesOf(const Variant& v) const {
     return nullptr;
 }
 
-const Variant& Evaluator::ElementAt(const Variant& array, const Axes* axes, int row, int column) const {
+const Variant& Evaluator::ElementAt(const Variant& array, const Axes* axes, int row,
+                                    int column) const {
     const Array& a = array.AsArray();
     if (!axes) return a(row, column);
     const auto r = std::lower_bound(axes->rows.begin(), axes->rows.end(), row) - axes->rows.begin();
-    const auto c = std::lower_bound(axes->columns.begin(), axes->columns.end(), column) - axes->columns.begin();
+    const auto c = std::lower_bound(axes->columns.begin(), axes->columns.end(), column) -
+                   axes->columns.begin();
     return a(int(r) + 1, int(c) + 1);
 }
 
@@ -370,19 +423,24 @@ Variant Evaluator::Lift(const std::vector<Variant>& args, const ElementFn& f) {
                     el[i] = args[i];
                     continue;
                 }
-                const int rr = sizeRows[i] == 1 ? 1 : rowEnds[pr], cc = sizeColumns[i] == 1 ? 1 : columnEnds[pc];
-                if (rr > sizeRows[i] || cc > sizeColumns[i]) na = true;
-                else el[i] = ElementAt(args[i], axes[i], rr, cc);
+                const int rr = sizeRows[i] == 1 ? 1 : rowEnds[pr],
+                          cc = sizeColumns[i] == 1 ? 1 : columnEnds[pc];
+                if (rr > sizeRows[i] || cc > sizeColumns[i])
+                    na = true;
+                else
+                    el[i] = ElementAt(args[i], axes[i], rr, cc);
             }
             out(int(pr) + 1, int(pc) + 1) = na ? Variant(ErrorValue::NA) : f(el);
         }
     }
-    if (int(rowEnds.size()) == rows && int(columnEnds.size()) == columns) return Variant(std::move(out));
+    if (int(rowEnds.size()) == rows && int(columnEnds.size()) == columns)
+        return Variant(std::move(out));
     compact_.push_back({Variant(std::move(out)), Axes{std::move(rowEnds), std::move(columnEnds)}});
     return compact_.back().first;
 }
 
-bool Evaluator::ForEachElement(const Variant& array, const std::function<bool(const Variant&, double)>& f) const {
+bool Evaluator::ForEachElement(const Variant& array,
+                               const std::function<bool(const Variant&, double)>& f) const {
     const Axes* axes = AxesOf(array);
     const Array& a = array.AsArray();
     if (!axes) {
@@ -455,6 +513,15 @@ Value Evaluator::Chain(const Expr& e) {
     return {std::move(acc), {}};
 }
 
+Value Evaluator::ReferenceChain(const Expr& e) {
+    std::vector<const Expr*> spine{&e};
+    while (spine.back()->args[0]->kind == Expr::Binary && IsReferenceOp(spine.back()->args[0]->op))
+        spine.push_back(spine.back()->args[0].get());
+    Value acc = Eval(*spine.back()->args[0]);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) acc = ReferenceOp((*it)->op, acc, Eval(*(*it)->args[1]));
+    return acc;
+}
+
 Value Evaluator::Eval(const Expr& e) {
     switch (e.kind) {
         case Expr::Constant:
@@ -470,24 +537,27 @@ Value Evaluator::Eval(const Expr& e) {
         case Expr::Percent: {
             // A run of signs and percents (1%%%...) in one loop as well.
             std::vector<const Expr*> run{&e};
-            while (run.back()->args[0]->kind == Expr::Unary || run.back()->args[0]->kind == Expr::Percent)
+            while (run.back()->args[0]->kind == Expr::Unary ||
+                   run.back()->args[0]->kind == Expr::Percent)
                 run.push_back(run.back()->args[0].get());
             Variant x = Scalar(*run.back()->args[0]);
+            const runtime::Clock& clock = engine().Model().Clock();
             for (auto it = run.rbegin(); it != run.rend(); ++it) {
                 const bool negate = (*it)->kind == Expr::Unary;
-                x = Lift({x}, [negate](const std::vector<Variant>& a) {
-                    return negate ? Arithmetic(0.0, a[0], Op::Sub) : Arithmetic(a[0], 100.0, Op::Div);
+                x = Lift({x}, [negate, &clock](const std::vector<Variant>& a) {
+                    return negate ? Arithmetic(0.0, a[0], Op::Sub, clock) : Arithmetic(a[0], 100.0, Op::Div, clock);
                 });
             }
             return {std::move(x), {}};
         }
         case Expr::Binary:
-            if (IsReferenceOp(e.op)) return ReferenceOp(e.op, Eval(*e.args[0]), Eval(*e.args[1]));
+            if (IsReferenceOp(e.op)) return ReferenceChain(e);
             return Chain(e);
         case Expr::Call: {
             if (e.function == FunctionId::Unknown) return {ErrorValue::Name, {}};
             const FunctionInfo& f = FunctionOf(e.function);
-            if (e.args.size() < f.minArgs || e.args.size() > f.maxArgs) return {ErrorValue::Value, {}};
+            if (e.args.size() < f.minArgs || e.args.size() > f.maxArgs)
+                return {ErrorValue::Value, {}};
             return f.call(*this, e);
         }
     }

@@ -12,11 +12,16 @@
 #include "host/calc/formula.h"
 #include "runtime/variant.h"
 
+namespace runtime {
+class Clock;
+}
+
 namespace host::calc {
 
 // A number, a text or a logical as the host converts a value, or the error that stops the
 // operation (in `err`).
-bool ToNumber(const runtime::Variant& v, double& out, runtime::ErrorValue& err);
+// Texts read as numbers as typed entries do, month-and-day texts in the year of `clock`.
+bool ToNumber(const runtime::Variant& v, double& out, runtime::ErrorValue& err, const runtime::Clock& clock);
 bool ToText(const runtime::Variant& v, std::string& out, runtime::ErrorValue& err);
 bool ToBool(const runtime::Variant& v, bool& out, runtime::ErrorValue& err);
 
@@ -66,13 +71,16 @@ private:
     };
     const Axes* AxesOf(const runtime::Variant& v) const;
     // The logical element (row, column), from 1, of an array, compact or not.
-    const runtime::Variant& ElementAt(const runtime::Variant& array, const Axes* axes, int row, int column) const;
+    const runtime::Variant& ElementAt(const runtime::Variant& array, const Axes* axes, int row,
+                                      int column) const;
     runtime::Variant CompactBlock(const RefValue& r, const std::optional<Rect>& used);
 
     std::optional<RefValue> Resolve(const RefText& ref);
     Value NameValue(const std::string& name);
     // A left-leaning run of value operators (1+2+3+...), folded in one loop.
     Value Chain(const Expr& e);
+    // The same for the reference operators (A1:A2:A3, (A1,B2,C3)).
+    Value ReferenceChain(const Expr& e);
 
     Engine& engine_;
     SheetData& sheet_;

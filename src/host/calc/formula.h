@@ -53,31 +53,72 @@ std::string RewriteReferences(const std::string& text,
 
 // The operators of the formula language. Range, Intersect and Union (":", " ", "," inside
 // parentheses) work on references; the others on values.
-enum class Op : uint8_t { None, Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Gt, Le, Ge, Range,
-                          Intersect, Union };
+enum class Op : uint8_t {
+    None,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Pow,
+    Concat,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Range,
+    Intersect,
+    Union
+};
 
 bool IsReferenceOp(Op op);
 
 // The worksheet functions the engine knows; a name outside the table is Unknown (#NAME?).
-enum class FunctionId : uint8_t { Unknown, If, Date, Year, Month, Day, Weekday, Today, Now, Text,
-                                  Len, Not, And, Or, Sum, CountA, CountIf };
+enum class FunctionId : uint8_t {
+    Unknown,
+    If,
+    Date,
+    Year,
+    Month,
+    Day,
+    Weekday,
+    Today,
+    Now,
+    Text,
+    Len,
+    Not,
+    And,
+    Or,
+    Sum,
+    CountA,
+    CountIf
+};
 
 struct Expr {
     enum Kind { Constant, Reference, Name, Unary, Percent, Binary, Call, ArrayConst, Missing };
     Kind kind = Constant;
     runtime::Variant value;  // Constant; ArrayConst holds an Array
     RefText ref;
-    std::string name;  // Name, Call (upper case)
-    Op op = Op::None;  // Binary
+    std::string name;                           // Name, Call (upper case)
+    Op op = Op::None;                           // Binary
     FunctionId function = FunctionId::Unknown;  // Call, resolved when parsed
     std::vector<std::shared_ptr<const Expr>> args;
+
+    Expr() = default;
+    Expr(const Expr&) = default;
+    Expr(Expr&&) = default;
+    Expr& operator=(const Expr&) = default;
+    Expr& operator=(Expr&&) = default;
+    // Lets go of a deep tree (1+1+...+1, 1%%%...) in a loop rather than one call per level.
+    ~Expr();
 };
 using ExprPtr = std::shared_ptr<const Expr>;
 
 // The host's own limits on what a formula may hold: longer or deeper texts are refused as
 // the host refuses them, rather than exhausting the stack.
 inline constexpr size_t kMaxFormulaLength = 8192;  // characters, "=" included
-inline constexpr int kMaxNesting = 64;              // parentheses, function calls, arrays
+inline constexpr int kMaxNesting = 64;             // parentheses, function calls, arrays
 
 // The tree of a formula text (with or without "="); nothing on a syntax error or beyond the
 // limits above.

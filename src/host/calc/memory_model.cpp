@@ -48,6 +48,7 @@ void MemoryModel::AddName(std::string name, SheetData& sheet, const Rect& area) 
         if (s.get() == &sheet) n.sheet = s;
     n.areas = {area};
     book_->names.push_back(std::move(n));
+    ++book_->generation;  // as the host's mutation door counts a change of names
     engine_.Recalculate(*book_);
 }
 
@@ -63,17 +64,25 @@ const NameData* MemoryModel::NameNamed(const WorkbookData& book, std::string_vie
     return nullptr;
 }
 
-void MemoryModel::StoreResult(SheetData& sheet, int row, int column, const runtime::Variant& value) {
+void MemoryModel::StoreResult(SheetData& sheet, int row, int column,
+                              const runtime::Variant& value) {
     ++resultsStored;
     if (Cell* c = sheet.cells.FindMutable(row, column)) c->value = value;
 }
 
-void MemoryModel::ReplaceFormula(SheetData& sheet, int row, int column, std::shared_ptr<FormulaData> formula) {
+void MemoryModel::ReplaceFormula(SheetData& sheet, int row, int column,
+                                 std::shared_ptr<FormulaData> formula) {
     if (Cell* c = sheet.cells.FindMutable(row, column)) c->formula = std::move(formula);
 }
 
 void MemoryModel::ReplaceNameFormula(WorkbookData& book, size_t index, std::string formula) {
     if (index < book.names.size()) book.names[index].formula = std::move(formula);
+}
+
+void MemoryModel::MoveFormulaPlaces(SheetData& sheet, std::set<std::pair<int, int>> cells,
+                                    std::vector<Rect> arrayBlocks) {
+    sheet.formulaCells = std::move(cells);
+    sheet.arrayBlocks = std::move(arrayBlocks);
 }
 
 }  // namespace host::calc

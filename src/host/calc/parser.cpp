@@ -358,19 +358,20 @@ public:
     }
 
 private:
-    // Counts one level of nesting for as long as it lives; past the host's limit the parse
-    // fails rather than recursing further.
-    struct Level {
-        explicit Level(int& depth) : depth_(depth) { ++depth_; }
-        ~Level() { --depth_; }
-        bool TooDeep() const { return depth_ > kMaxNesting; }
-        int& depth_;
-    };
+  // Counts one level of nesting for as long as it lives; past the host's limit the parse
+  // fails rather than recursing further.
+  struct Level {
+      explicit Level(int& depth) : depth_(depth) { ++depth_; }
+      ~Level() { --depth_; }
+      bool TooDeep() const { return depth_ > kMaxNesting; }
+      int& depth_;
+  };
 
     const Token& Peek() const { return t_[pos_]; }
     bool IsOp(const char* op) const { return Peek().kind == Token::Op && Peek().text == op; }
 
-    static ExprPtr Make(Expr e) { return std::make_shared<const Expr>(std::move(e)); }
+    // Made mutable so that ~Expr may take the children of a node it is the last owner of.
+    static ExprPtr Make(Expr e) { return std::make_shared<Expr>(std::move(e)); }
     static ExprPtr Bin(Op op, ExprPtr a, ExprPtr b) {
         Expr e;
         e.kind = Expr::Binary;
@@ -617,10 +618,24 @@ private:
 
 }  // namespace
 
+Expr::~Expr() {
+    std::vector<std::shared_ptr<const Expr>> pending = std::move(args);
+    while (!pending.empty()) {
+        std::shared_ptr<const Expr> e = std::move(pending.back());
+        pending.pop_back();
+        if (e.use_count() != 1) continue;
+        // Every node is made by Make as a non-const Expr, so taking its children is allowed.
+        auto& children = const_cast<Expr&>(*e).args;
+        for (auto& child : children) pending.push_back(std::move(child));
+        children.clear();
+    }
+}
+
 bool IsReferenceOp(Op op) { return op == Op::Range || op == Op::Intersect || op == Op::Union; }
 
 ExprPtr Parse(std::string_view text) {
-    if (text.size() > kMaxFormulaLength && size_t(runtime::Len(text)) > kMaxFormulaLength) return nullptr;
+    if (text.size() > kMaxFormulaLength && size_t(runtime::Len(text)) > kMaxFormulaLength)
+        return nullptr;
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     auto tokens = Tokenize(text);
     if (!tokens) return nullptr;

@@ -1,5 +1,6 @@
 #include "host/format/display_text.h"
 
+#include "host/format/format_cache.h"
 #include "host/format/number_format.h"
 #include "host/model.h"
 #include "host/mutation.h"
@@ -18,7 +19,7 @@ std::string DisplayText(const SheetData& sheet, int row, int column) {
     // A text under General or "@" shows as it stands: taken straight from the cell.
     if (c->value.IsText() && (code.empty() || code == "@" || (code.size() == 7 && SameName(code, "General"))))
         return std::string(c->value.AsText());
-    return format::FormatValue(c->value, code);
+    return format::FormatValue(c->value, code, format::FormatCodesOf(sheet));
 }
 
 }  // namespace host

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/text.h"
 #include "../fixture.h"
 #include "host/calc/engine.h"
 #include "host/model.h"
 #include "runtime/dates.h"
+#include "runtime/text.h"
 
 namespace host::testing {
 namespace {
@@ -82,6 +84,27 @@ TEST_F(CalcCells, WritingTheEmptyTextEmptiesTheCell) {
     EXPECT_TRUE(R("B5").Value().IsEmpty());
 }
 
+// A cell holds at most 32,767 characters: a longer text is refused with 1004 and no cell of
+// the write changes, also when it is one element of a block.
+TEST_F(CalcCells, TextsBeyondWhatACellHoldsAreRefused) {
+    const std::string fits(32767, 'x');
+    std::string wide;
+    for (int i = 0; i < 32767; ++i) wide += "汉";
+    R("A1").SetValue(fits);
+    R("A2").SetValue(wide);
+    EXPECT_EQ(R("A1").Value(), Variant(fits));
+    EXPECT_EQ(runtime::Len(R("A2").Value().AsText()), 32767);
+    R("B1").SetValue("old");
+    EXPECT_EQ(ErrorOf([&] { R("B1").SetValue(fits + "x"); }), 1004);
+    EXPECT_EQ(ErrorOf([&] { R("B1").SetValue(wide + "汉"); }), 1004);
+    runtime::Array block(2, 1);
+    block(1, 1) = "new";
+    block(2, 1) = fits + "y";
+    EXPECT_EQ(ErrorOf([&] { R("B1:B2").SetValue(Variant(std::move(block))); }), 1004);
+    EXPECT_EQ(R("B1").Value(), Variant("old"));
+    EXPECT_TRUE(R("B2").Value().IsEmpty());
+}
+
 // A formula the host cannot read is refused with 1004 and nothing changes; a name or a
 // function it does not know is no syntax error and shows #NAME?.
 TEST_F(CalcCells, FormulaSyntaxErrorsAreRefusedAtEntry) {
@@ -96,11 +119,11 @@ TEST_F(CalcCells, FormulaSyntaxErrorsAreRefusedAtEntry) {
     const std::string tooLong = "=1" + repeat("+1", 4096);
     const std::string flat8000 = "=1" + repeat("+1", 7999);
     const std::string minus10000 = "=" + repeat("-", 10000) + "1";
-    for (const std::string& bad : {std::string("=SUM(A1:A3"), std::string("=1+"), std::string("=(1"),
-                                   std::string("=1)"), std::string("=*2"), std::string("=A1:"),
-                                   std::string("={1,2"), std::string("=\"abc"), std::string("=1 2 +"),
-                                   std::string("=SUM(1,"), std::string("=IF(1,2))"), std::string("={1,2;3}"),
-                                   tooDeep, tooDeepCalls, tooLong, flat8000, minus10000}) {
+    for (const std::string& bad :
+         {std::string("=SUM(A1:A3"), std::string("=1+"), std::string("=(1"), std::string("=1)"),
+          std::string("=*2"), std::string("=A1:"), std::string("={1,2"), std::string("=\"abc"),
+          std::string("=1 2 +"), std::string("=SUM(1,"), std::string("=IF(1,2))"),
+          std::string("={1,2;3}"), tooDeep, tooDeepCalls, tooLong, flat8000, minus10000}) {
         R("A1").SetValue(7.0);
         R("B1:B2").SetFormula("=A1");
         EXPECT_EQ(ErrorOf([&] { R("A1").SetValue(bad); }), 1004) << bad;
@@ -158,6 +181,8 @@ TEST_F(CalcCells, FormulaSyntaxErrorsAreRefusedAtEntry) {
         {"=" + repeat("-", 8189) + "A1", -7.0},
         {"=" + repeat("-", 8188) + "\"2\"", 2.0},
         {"=1" + repeat("%", 8190), 0.0},
+        {"=SUM(A1" + repeat(":A1", 2700) + ")", 7.0},
+        {"=SUM((A1" + repeat(",A1", 2700) + "))", 7.0 * 2701},
     };
     for (const auto& c : atLimits) {
         R("E1").SetValue(c.formula);
@@ -302,15 +327,22 @@ TEST_F(CalcCells, ReferencesFollowShiftedCells) {
         {"=SUM(A:A)", {std::nullopt, {3, 1, kMaxRows - 2, kMaxColumns}, 2, 0}, "=SUM(A:A)"},
         // Rows 3 and 4 deleted.
         {"=A3+A5", {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0}, "=#REF!+A3"},
-        {"=SUM(A1:A10)", {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0}, "=SUM(A1:A8)"},
-        {"=SUM(A3:A6)", {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0}, "=SUM(A3:A4)"},
+        {"=SUM(A1:A10)",
+         {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0},
+         "=SUM(A1:A8)"},
+        {"=SUM(A3:A6)",
+         {Rect{3, 1, 4, kMaxColumns}, {5, 1, kMaxRows, kMaxColumns}, -2, 0},
+         "=SUM(A3:A4)"},
         // Column B deleted.
-        {"=C1&Sheet1!B1", {Rect{1, 2, kMaxRows, 2}, {1, 3, kMaxRows, kMaxColumns}, 0, -1}, "=B1&Sheet1!#REF!"},
+        {"=C1&Sheet1!B1",
+         {Rect{1, 2, kMaxRows, 2}, {1, 3, kMaxRows, kMaxColumns}, 0, -1},
+         "=B1&Sheet1!#REF!"},
         // Another sheet's references stay.
         {"=Other!A5", {std::nullopt, {3, 1, kMaxRows - 2, kMaxColumns}, 2, 0}, "=Other!A5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(calc::ShiftFormulaText(c.before, "Sheet1", "Sheet1", c.shift), c.after) << c.before;
+        EXPECT_EQ(calc::ShiftFormulaText(c.before, "Sheet1", "Sheet1", c.shift), c.after)
+            << c.before;
 
     // Raised on a sheet: the formula cell and its references move, the result follows.
     R("A5").SetValue(7.0);
@@ -327,9 +359,10 @@ TEST_F(CalcCells, ReferencesFollowShiftedCells) {
 // The calendar's grid: one array formula over 6 x 7 cells that reads year and month from
 // its title cell.
 class Calendar : public HostTest {
-protected:
+  protected:
     static constexpr const char* kTemplate =
-        "=IF(MONTH(DATE(y,m,1))<>MONTH(DATE(y,m,1)-(WEEKDAY(DATE(y,m,1))-1)+{0;1;2;3;4;5}*7+{1,2,3,4,5,6,7}-1),"
+        "=IF(MONTH(DATE(y,m,1))<>MONTH(DATE(y,m,1)-(WEEKDAY(DATE(y,m,1))-1)+{0;1;2;3;4;5}*7+{1,2,3,"
+        "4,5,6,7}-1),"
         "\"\",DATE(y,m,1)-(WEEKDAY(DATE(y,m,1))-1)+{0;1;2;3;4;5}*7+{1,2,3,4,5,6,7}-1)";
 
     void Build(const char* title) {

@@ -19,7 +19,7 @@ double T(int h, int m, int s = 0) { return (h * 3600.0 + m * 60.0 + s) / 86400.0
 
 class CalcEntries : public HostTest {
 protected:
-    runtime::ScopedFixedClock clock{runtime::DateSerial(2026, 6, 1) + 0.5};
+    runtime::ScopedFixedClock clock{app.Clock(), runtime::DateSerial(2026, 6, 1) + 0.5};
 };
 
 TEST_F(CalcEntries, TypedTextsTakeTheirValueAndFormat) {
@@ -47,6 +47,7 @@ TEST_F(CalcEntries, TypedTextsTakeTheirValueAndFormat) {
         {"1234567890123456", 1234567890123450.0, "General", "1.23457E+15"},
         {"-98765432109876549", -98765432109876500.0, "General", "-9.87654E+16"},
         {"0.12345678901234567", 0.123456789012345, "General", "0.123456789"},
+        {"'1234567890123456", "1234567890123456", "General", "1234567890123456"},
         {"2026/12/22 12:30", Date{runtime::DateSerial(2026, 12, 22) + T(12, 30)}, "yyyy/m/d h:mm",
          "2026/12/22 12:30"},
         {"$1,000.50", 1000.5, "$#,##0.00", "$1,000.50"},
@@ -104,6 +105,8 @@ TEST_F(CalcEntries, AFormattedCellKeepsItsFormat) {
     R("A2").SetNumberFormat("@");
     R("A2").SetValue("12:30");
     EXPECT_EQ(R("A2").Value(), Variant("12:30"));
+    R("A2").SetValue("1234567890123456");
+    EXPECT_EQ(R("A2").Value(), Variant("1234567890123456"));
 }
 
 TEST_F(CalcEntries, TypedTextsCountInArithmetic) {
@@ -130,7 +133,8 @@ TEST_F(CalcEntries, DateFormulasGiveTheirCellADateFormat) {
         {"=7+TODAY()", "yyyy/m/d", "2026/6/8"},
         {"=Z1+1", "yyyy/m/d", "2026/1/2"},  // Z1 shows a date
         {"=YEAR(TODAY())", "General", "2026"},
-        {"=DATE(2026,1,31)-DATE(2026,1,1)", "yyyy/m/d", "1900/1/30"},  // the host too keeps the first date format
+        {"=DATE(2026,1,31)-DATE(2026,1,1)", "yyyy/m/d",
+         "1900/1/30"},  // the host too keeps the first date format
         {"=1+1", "General", "2"},
     };
     R("Z1").SetValue("2026/1/1");

@@ -1,9 +1,9 @@
 // The engine on a workbook of its own, without an Application: everything it reads and
 // stores goes through the model interface.
 
-#include <gtest/gtest.h>
-
 #include "host/calc/memory_model.h"
+
+#include <gtest/gtest.h>
 
 namespace host::calc {
 namespace {
@@ -21,12 +21,12 @@ TEST(EngineOnMemoryModel, FollowsChangesAcrossSheetsAndNames) {
     ASSERT_TRUE(m.SetFormula(s1, 1, 2, "=A1*Rate+Sheet2!A1"));
     ASSERT_TRUE(m.SetFormula(s1, 1, 3, "=SUM(A1:B1)+TODAY()"));
     EXPECT_EQ(m.ValueAt(s1, 1, 2), Variant(15.0));
-    EXPECT_EQ(m.ValueAt(s1, 1, 3), Variant(17.0 + m.today));
+    EXPECT_EQ(m.ValueAt(s1, 1, 3), Variant(17.0 + m.clock.Today()));
 
     const uint64_t stored = m.resultsStored;
     m.SetValue(s2, 1, 1, 10.0);
     EXPECT_EQ(m.ValueAt(s1, 1, 2), Variant(30.0));
-    EXPECT_EQ(m.ValueAt(s1, 1, 3), Variant(32.0 + m.today));
+    EXPECT_EQ(m.ValueAt(s1, 1, 3), Variant(32.0 + m.clock.Today()));
     EXPECT_GT(m.resultsStored, stored);
 
     // Manual calculation waits; recalculating the workbook catches up.
@@ -54,12 +54,15 @@ TEST(EngineOnMemoryModel, UnknownFunctionsAndArgumentCounts) {
 // columns A and B, each reading the one before.
 TEST(EngineOnMemoryModel, LongChainsRecalculateWithoutRecursion) {
     constexpr int kLength = 100000, kRows = 50000;
-    auto address = [](int i) { return std::string(1, char('A' + (i - 1) / kRows)) + std::to_string((i - 1) % kRows + 1); };
+    auto address = [](int i) {
+        return std::string(1, char('A' + (i - 1) / kRows)) + std::to_string((i - 1) % kRows + 1);
+    };
     MemoryModel m;
     SheetData& s = m.sheet();
     m.SetValue(s, 1, 1, 1.0);
     for (int i = 2; i <= kLength; ++i)
-        ASSERT_TRUE(m.SetFormula(s, (i - 1) % kRows + 1, (i - 1) / kRows + 1, "=" + address(i - 1) + "+1"));
+        ASSERT_TRUE(
+            m.SetFormula(s, (i - 1) % kRows + 1, (i - 1) / kRows + 1, "=" + address(i - 1) + "+1"));
     EXPECT_EQ(m.ValueAt(s, kRows, 2), Variant(double(kLength)));
     m.SetValue(s, 1, 1, 2.0);
     EXPECT_EQ(m.ValueAt(s, kRows, 2), Variant(double(kLength + 1)));

@@ -74,9 +74,9 @@ TEST(RecalcCases, AWriteReachesEveryFormulaThatReadsIt) {
          [](Application& t) { Set(t, "A1", 2); }, "E1", 20.0},
         {"volatile TODAY on an unrelated write",
          [](Application& t) {
-             runtime::Clock::Instance().SetFixed(46000);
+             t.Clock().SetFixed(46000);
              F(t, "B1", "=TODAY()");
-             runtime::Clock::Instance().SetFixed(46001);
+             t.Clock().SetFixed(46001);
          },
          [](Application& t) { Set(t, "Z99", 1); }, "B1", runtime::Date{46001.0}},  // TODAY gives a date format
         {"after an inserted row",
@@ -99,8 +99,31 @@ TEST(RecalcCases, AWriteReachesEveryFormulaThatReadsIt) {
         c.setup(t);
         c.write(t);
         EXPECT_EQ(t.Range(c.cell).Value(), c.expected);
-        runtime::Clock::Instance().ClearFixed();
     }
+}
+
+// A name that no formula mentions (a tool's bookmark, redefined at every selection change)
+// costs no recalculation; one that a formula reads, or will read once it is defined, does.
+TEST_F(RecalcTest, OnlyNamesThatFormulasMentionRecalculateWhenRedefined) {
+    for (int i = 1; i <= 20; ++i) app.Cells(i, 3).SetFormula("=A" + std::to_string(i) + "+1");
+    F("D1", "=rate*2");
+    F("D2", "=later+1");
+    auto names = app.ActiveWorkbook().Names();
+    names.Add("rate", "=Sheet1!$A$1");
+    Set("B1", 0);  // settles what the definition above set off
+    const uint64_t before = Computed();
+    names.Add("bookmark", "=Sheet1!$E$5");
+    names.Add("bookmark", "=Sheet1!$F$6");
+    Set("B1", 1);
+    EXPECT_EQ(Computed(), before);
+
+    Set("A2", 5);
+    names.Add("rate", "=Sheet1!$A$2");
+    Set("B1", 2);
+    EXPECT_EQ(R("D1").Value(), Variant(10.0));
+    names.Add("later", "=Sheet1!$A$2");
+    Set("B1", 3);
+    EXPECT_EQ(R("D2").Value(), Variant(6.0));
 }
 
 TEST_F(RecalcTest, AWriteNobodyReadsComputesNothingAndOneWithReadersComputesThemOnce) {

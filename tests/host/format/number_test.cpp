@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "host/format/number_format.h"
 #include "runtime/dates.h"
 
@@ -41,6 +41,13 @@ TEST(NumberFormat, GeneralKeepsElevenCharacters) {
         {1e100, "General", "1E+100"},
         {1.23456789e100, "General", "1.2346E+100"},
         {100, "General", "100"},
+        // The exponent form rounds the 15-digit value half away from zero, as "0.00000E+00" does.
+        {117810500000000, "General", "1.17811E+14"},
+        {117810500000000, "0.00000E+00", "1.17811E+14"},
+        {4.365475E+80, "General", "4.36548E+80"},
+        {4.365475E+80, "0.00000E+00", "4.36548E+80"},
+        {-999999500000, "General", "-1E+12"},
+        {9.999995e99, "General", "1E+100"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.value;
 }

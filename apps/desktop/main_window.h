@@ -1,0 +1,70 @@
+#pragma once
+// The desktop window over Zestra's host: the menu bar made from the host's "Worksheet Menu
+// Bar" (Zestra's popup among its menus), the name box and formula bar, the grid of the active
+// sheet, the cell menu on right-click from the host's "cell" bar, and a tab for every sheet.
+// Every selection goes through Range.Select, so the add-in hears it as in the host.
+
+#include <QMainWindow>
+#include <memory>
+
+#include "host/command_bars.h"
+
+class QLineEdit;
+class QTabBar;
+class QTableView;
+class QMenu;
+
+namespace host {
+class Application;
+class Range;
+}
+
+namespace desktop {
+
+class QtUi;
+class SheetModel;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(host::Application& app, QtUi& ui, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Shows the host as it is now: sheets, cells, selection, menus.
+    void RefreshAll();
+
+    QTableView* Grid() const { return grid_; }
+    QLineEdit* NameBox() const { return nameBox_; }
+    QLineEdit* FormulaBar() const { return formulaBar_; }
+    QTabBar* SheetTabs() const { return tabs_; }
+    // The menu of the menu bar whose title is `caption` (tests).
+    QMenu* MenuNamed(const QString& caption) const;
+    // The cell menu as a right-click shows it.
+    QMenu* BuildCellMenu();
+
+private:
+    void BuildMenus();
+    void AddControls(QMenu* menu, const host::CommandBarControls& controls);
+    void Execute(const host::CommandBarControl& control);
+    void SelectionFromGrid();
+    void SelectionToGrid();
+    void NameBoxEntered();
+    void FormulaEntered();
+    void TabChosen(int index);
+    void ShowCellMenu(const QPoint& at);
+    void UpdateBars();
+    void ApplyLayout();
+    void RunGuarded(const std::function<void()>& action);
+
+    host::Application& app_;
+    QtUi& ui_;
+    SheetModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
+    QLineEdit* formulaBar_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    bool syncing_ = false;
+    std::vector<int> hiddenRows_, hiddenColumns_;
+};
+
+}  // namespace desktop

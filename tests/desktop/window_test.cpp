@@ -1,0 +1,191 @@
+// The desktop window driven as a person drives it, under Xvfb: mouse selections reach the
+// host through Range.Select, Zestra's menu runs its tools, a dialog's controls and buttons
+// act through the form's model, and the cell menu carries Zestra's entry.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "desktop_host.h"
+#include "form_dialog.h"
+#include "host/range.h"
+#include "host/workbook.h"
+#include "host/worksheet.h"
+#include "main_window.h"
+#include "ui/forms.h"
+
+namespace desktop {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() {
+        host_.Window().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host_.Window()));
+    }
+    ~WindowTest() override {
+        for (FormDialog* d : host_.Ui().OpenDialogs()) d->Form()->Unload();
+    }
+
+    QTableView* Grid() { return host_.Window().Grid(); }
+    QPoint CellCentre(int row, int column) {
+        return Grid()->visualRect(Grid()->model()->index(row - 1, column - 1)).center();
+    }
+    void Click(int row, int column, Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, mods, CellCentre(row, column));
+    }
+    QAction* Entry(QMenu* menu, const QString& key) {
+        for (QAction* a : menu->actions())
+            if (a->data().toString() == key) return a;
+        return nullptr;
+    }
+    // Saves what the window shows, for a person to look at.
+    static void Screenshot(QWidget& w, const QString& name) {
+        QDir().mkpath(ZESTRA_SCREENSHOTS);
+        w.grab().save(QString(ZESTRA_SCREENSHOTS) + "/" + name + ".png");
+    }
+    // The whole screen, popups and dialogs over the window included.
+    static void ScreenShot(const QString& name) {
+        QDir().mkpath(ZESTRA_SCREENSHOTS);
+        QTest::qWait(50);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(ZESTRA_SCREENSHOTS) + "/" + name + ".png");
+    }
+    std::string Selection() { return host_.App().Selection().Address(); }
+
+    DesktopHost host_;
+};
+
+TEST_F(WindowTest, MouseSelectionsGoThroughTheHost) {
+    Click(2, 2);
+    EXPECT_EQ(Selection(), "$B$2");
+    EXPECT_EQ(host_.Window().NameBox()->text(), "B2");
+    Click(4, 3, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(), "$B$2:$C$4");
+    Click(6, 5, Qt::ControlModifier);
+    EXPECT_EQ(Selection(), "$B$2:$C$4,$E$6");
+    // The name box selects what is typed there.
+    QLineEdit* box = host_.Window().NameBox();
+    box->setText("D5:E6");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(Selection(), "$D$5:$E$6");
+}
+
+TEST_F(WindowTest, TheFormulaBarTypesIntoTheActiveCell) {
+    Click(1, 1);
+    QLineEdit* bar = host_.Window().FormulaBar();
+    bar->setText("12.5");
+    QTest::keyClick(bar, Qt::Key_Return);
+    Click(1, 2);
+    bar->setText("=A1*2");
+    QTest::keyClick(bar, Qt::Key_Return);
+    EXPECT_EQ(host_.App().Range("B1").Value(), runtime::Variant(25.0));
+    EXPECT_EQ(Grid()->model()->index(0, 1).data().toString(), "25");
+    EXPECT_EQ(bar->text(), "=A1*2");
+}
+
+TEST_F(WindowTest, ZestrasMenuIsTheThirdAndRunsItsTools) {
+    const auto menus = host_.Window().menuBar()->actions();
+    ASSERT_GE(menus.size(), 3);
+    EXPECT_EQ(menus[2]->text(), "Zestra2.0(&B)");
+    QMenu* zestra = menus[2]->menu();
+    ASSERT_NE(zestra, nullptr);
+    QAction* directory = Entry(zestra, "mulu");
+    ASSERT_NE(directory, nullptr);
+    EXPECT_EQ(directory->text(), "工作表目录(con&Tents)");
+    EXPECT_EQ(directory->toolTip(), "建立工作表目录");
+    EXPECT_FALSE(directory->icon().isNull());
+    int separators = 0;
+    for (QAction* a : zestra->actions()) separators += a->isSeparator();
+    EXPECT_EQ(separators, 3);
+
+    host_.App().Range("F6:H9").SetValue(runtime::Variant(1234.5));
+    host_.Window().RefreshAll();
+    zestra->popup(host_.Window().menuBar()->mapToGlobal(
+        host_.Window().menuBar()->actionGeometry(menus[2]).bottomLeft()));
+    ScreenShot("menu_open");
+    Screenshot(*zestra, "menu");
+    zestra->hide();
+
+    host_.App().Sheets().Add();
+    directory->trigger();
+    EXPECT_EQ(host_.App().Sheets().Item(1).Name(), "工作表目录");
+    // The tabs follow: the directory stands first and is the active sheet.
+    QTabBar* tabs = host_.Window().SheetTabs();
+    EXPECT_EQ(tabs->tabText(0), "工作表目录");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(Grid()->model()->index(0, 4).data().toString(), "目录");
+    // Choosing another tab activates that sheet through the host.
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(host_.App().ActiveSheet().Name(), tabs->tabText(2).toStdString());
+}
+
+TEST_F(WindowTest, ADialogsControlsActThroughItsForm) {
+    Click(3, 1);
+    QMenu* zestra = host_.Window().MenuNamed("Zestra2.0(&B)");
+    ASSERT_NE(zestra, nullptr);
+    Entry(zestra, "InsertRows")->trigger();
+    auto dialogs = host_.Ui().OpenDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    FormDialog* dialog = dialogs[0];
+    EXPECT_EQ(dialog->objectName(), "InsertRow");
+    Screenshot(*dialog, "dialog_insert_rows");
+    ScreenShot("window_with_dialog");
+
+    // Every text box the person types into reaches the form; OK runs the insertion.
+    auto text = [&](const char* name) { return qobject_cast<QLineEdit*>(dialog->Widget(name)); };
+    ASSERT_NE(text("Text1"), nullptr);
+    for (auto [name, value] : {std::pair{"Text1", "1"}, {"Text2", "4"}, {"Text3", "1"}, {"Text4", "1"}}) {
+        QLineEdit* edit = text(name);
+        ASSERT_NE(edit, nullptr) << name;
+        edit->selectAll();
+        QTest::keyClicks(edit, value);
+    }
+    host_.App().Range("A1:A4").SetValue(runtime::Variant(1.0));
+    auto* ok = qobject_cast<QPushButton*>(dialog->Widget("Command1"));
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::qWait(10);
+    // One row inserted after each of rows 1 to 4.
+    for (int r : {2, 4, 6, 8}) EXPECT_TRUE(host_.App().Range("A" + std::to_string(r)).Value().IsEmpty()) << r;
+    EXPECT_EQ(host_.App().Range("A7").Value(), runtime::Variant(1.0));
+}
+
+TEST_F(WindowTest, TheCellMenuCarriesZestrasEntry) {
+    QMenu* menu = host_.Window().BuildCellMenu();
+    bool found = false;
+    for (QAction* a : menu->actions()) found = found || a->text() == "返回首页(&Return)";
+    EXPECT_TRUE(found);
+    // A right-click opens it over the grid.
+    QTimer::singleShot(100, [] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) popup->close();
+    });
+    QTest::mouseClick(Grid()->viewport(), Qt::RightButton, {}, CellCentre(2, 2));
+    delete menu;
+}
+
+TEST_F(WindowTest, DisconnectingTakesZestrasMenuAway) {
+    host_.Connect(false);
+    EXPECT_EQ(host_.Window().MenuNamed("Zestra2.0(&B)"), nullptr);
+    host_.Connect(true);
+    EXPECT_NE(host_.Window().MenuNamed("Zestra2.0(&B)"), nullptr);
+}
+
+}  // namespace
+}  // namespace desktop
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
