@@ -253,13 +253,16 @@ double Criterion::Count(const CellStore& cells, const Rect& area) const {
             const CellStore::Row* row = cells.RowAt(area.row1);
             const CellStore::Row* end = row + (last - area.row1 + 1);
             for (; row != end; ++row) {
-                if (row->empty()) continue;
                 const CellStore::Entry* e = row->data();
+                if (e == row->data() + row->size()) continue;
                 const Cell* c = e->column == column ? e : CellOf(*row, column);
                 if (!c) continue;
                 const CellValue& v = c->value;
                 const T t = v.type();
-                if (t == T::Number || t == T::Date) {
+                if (t == T::Number) [[likely]] {
+                    ++filled;
+                    matched += v.NumberUnchecked() == x;
+                } else if (t == T::Date) {
                     ++filled;
                     matched += v.NumberUnchecked() == x;
                 } else if (t == T::Text) {
