@@ -2,9 +2,11 @@
 // and the number of areas, never the grid.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "host/application.h"
@@ -72,6 +74,36 @@ void BM_BlockWrite1M(benchmark::State& state) {
     state.counters["vs_vector_fill"] = total / double(state.iterations()) / floor;
 }
 BENCHMARK(BM_BlockWrite1M)->Unit(benchmark::kMillisecond);
+
+// What the store holds for 1,000,000 numbers and for 1,000,000 short texts (distinct, eight
+// to twelve bytes each), from the heap in use before and after the write: bytes_per_cell,
+// held against 24 (numbers) and 32 plus the characters (texts; chars_per_cell gives those).
+void StoreBytes(benchmark::State& state, bool texts) {
+    Variant block(MakeBlock());
+    double chars = 0;
+    if (texts) {
+        runtime::Array& a = block.MutableArray();
+        for (size_t i = 0; i < a.Cells().size(); ++i) {
+            a.Cells()[i] = "item" + std::to_string(i);
+            chars += double(a.Cells()[i].AsText().size());
+        }
+    }
+    double bytes = 0;
+    for (auto _ : state) {
+        Application app;
+        app.Workbooks().Add();
+        Range target = app.ActiveSheet().Cells(1, 1).Resize(kRows, kColumns);
+        const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        target.SetValue(block);
+        bytes = double(mallinfo2().uordblks + mallinfo2().hblkhd - before);
+    }
+    state.counters["bytes_per_cell"] = bytes / (kRows * kColumns);
+    if (texts) state.counters["chars_per_cell"] = chars / (kRows * kColumns);
+}
+void BM_StoreBytesNumbers1M(benchmark::State& state) { StoreBytes(state, false); }
+void BM_StoreBytesTexts1M(benchmark::State& state) { StoreBytes(state, true); }
+BENCHMARK(BM_StoreBytesNumbers1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreBytesTexts1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BlockRead1M(benchmark::State& state) {
     Application app;
