@@ -35,7 +35,8 @@ public:
     template <class V>
         requires(std::constructible_from<runtime::Variant, V> && !std::same_as<std::remove_cvref_t<V>, CellValue>)
     CellValue& operator=(V&& v) {
-        return Assign(runtime::Variant(std::forward<V>(v)));
+        if constexpr (std::is_same_v<std::remove_cvref_t<V>, runtime::Variant>) return Assign(v);  // no copy
+        else return Assign(runtime::Variant(std::forward<V>(v)));
     }
     ~CellValue() { Release(); }
 

@@ -14,8 +14,6 @@ using runtime::Variant;
 
 namespace {
 
-const Variant kEmpty;
-
 uint32_t Pack(int row, int column) { return uint32_t(row) << 9 | uint32_t(column); }
 
 bool AnyFormula(const WorkbookData& book) {
