@@ -75,16 +75,25 @@ void BM_BlockWrite1M(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockWrite1M)->Unit(benchmark::kMillisecond);
 
-// What the store holds for 1,000,000 numbers and for 1,000,000 short texts (distinct, eight
-// to twelve bytes each), from the heap in use before and after the write: bytes_per_cell,
-// held against 24 (numbers) and 32 plus the characters (texts; chars_per_cell gives those).
-void StoreBytes(benchmark::State& state, bool texts) {
+// What the store holds for 1,000,000 numbers, 1,000,000 distinct item codes ("item0" ...,
+// mostly ten bytes) and 1,000,000 two-character names, from the heap in use before and after
+// the write: bytes_per_cell, held against 24 (numbers) and 32 plus the characters (texts;
+// chars_per_cell gives those).
+enum class Kind { Numbers, Items, Names };
+
+void StoreBytes(benchmark::State& state, Kind kind) {
     Variant block(MakeBlock());
     double chars = 0;
+    const bool texts = kind != Kind::Numbers;
     if (texts) {
+        // Two-character names: 100 surnames by 100 given characters, six bytes each.
+        const std::string surnames = "赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨朱秦尤许何吕施张孔曹严华金魏陶姜戚谢邹喻柏水窦章云苏潘葛奚范彭郎鲁韦昌马苗凤花方俞任袁柳酆鲍史唐费廉岑薛雷贺倪汤滕殷罗毕郝邬安常乐于时傅皮卞齐康伍余元卜顾孟平黄和穆萧尹";
         runtime::Array& a = block.MutableArray();
         for (size_t i = 0; i < a.Cells().size(); ++i) {
-            a.Cells()[i] = "item" + std::to_string(i);
+            if (kind == Kind::Items)
+                a.Cells()[i] = "item" + std::to_string(i);
+            else
+                a.Cells()[i] = surnames.substr(i % 100 * 3, 3) + surnames.substr(i / 100 % 100 * 3, 3);
             chars += double(a.Cells()[i].AsText().size());
         }
     }
@@ -100,10 +109,12 @@ void StoreBytes(benchmark::State& state, bool texts) {
     state.counters["bytes_per_cell"] = bytes / (kRows * kColumns);
     if (texts) state.counters["chars_per_cell"] = chars / (kRows * kColumns);
 }
-void BM_StoreBytesNumbers1M(benchmark::State& state) { StoreBytes(state, false); }
-void BM_StoreBytesTexts1M(benchmark::State& state) { StoreBytes(state, true); }
+void BM_StoreBytesNumbers1M(benchmark::State& state) { StoreBytes(state, Kind::Numbers); }
+void BM_StoreBytesItems1M(benchmark::State& state) { StoreBytes(state, Kind::Items); }
+void BM_StoreBytesNames1M(benchmark::State& state) { StoreBytes(state, Kind::Names); }
 BENCHMARK(BM_StoreBytesNumbers1M)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_StoreBytesTexts1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreBytesItems1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreBytesNames1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BlockRead1M(benchmark::State& state) {
     Application app;

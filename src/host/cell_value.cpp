@@ -14,11 +14,17 @@ struct CellValue::TextBlock {
 };
 
 void CellValue::SetText(std::string_view text) {
+    type_ = uint8_t(Type::Text);
+    if (text.size() <= kInline) {
+        std::memcpy(bits_, text.data(), text.size());
+        inline_ = uint8_t(text.size() + 1);
+        return;
+    }
+    inline_ = 0;
     void* raw = ::operator new(sizeof(TextBlock) + text.size());
     auto* block = new (raw) TextBlock{1, uint32_t(text.size())};
     std::memcpy(block->Chars(), text.data(), text.size());
     SetPointer(block);
-    type_ = uint8_t(Type::Text);
 }
 
 void CellValue::Set(const runtime::Variant& v) {
@@ -36,13 +42,15 @@ void CellValue::Set(const runtime::Variant& v) {
         case Type::Array: SetPointer(new runtime::Variant(v)); break;
     }
     type_ = uint8_t(v.type());
+    inline_ = 0;
 }
 
 void CellValue::CopyFrom(const CellValue& other) {
     bits_[0] = other.bits_[0];
     bits_[1] = other.bits_[1];
     type_ = other.type_;
-    if (IsText()) ++Pointer<TextBlock>()->count;
+    inline_ = other.inline_;
+    if (HasBlock()) ++Pointer<TextBlock>()->count;
     else if (IsArray()) SetPointer(new runtime::Variant(*other.Pointer<runtime::Variant>()));
 }
 
@@ -50,11 +58,12 @@ void CellValue::StealFrom(CellValue& other) noexcept {
     bits_[0] = other.bits_[0];
     bits_[1] = other.bits_[1];
     type_ = other.type_;
+    inline_ = other.inline_;
     other.type_ = uint8_t(Type::Empty);
 }
 
 void CellValue::Release() noexcept {
-    if (IsText()) {
+    if (HasBlock()) {
         TextBlock* block = Pointer<TextBlock>();
         if (--block->count == 0) {
             block->~TextBlock();
@@ -90,6 +99,7 @@ double CellValue::AsNumber() const {
 
 std::string_view CellValue::AsText() const {
     if (!IsText()) runtime::Raise(runtime::err::TypeMismatch);
+    if (inline_) return {reinterpret_cast<const char*>(bits_), size_t(inline_ - 1)};
     const TextBlock* block = Pointer<TextBlock>();
     return {block->Chars(), block->size};
 }

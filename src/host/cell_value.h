@@ -1,7 +1,9 @@
 #pragma once
 // The compact value a stored cell holds: eight bytes of payload and a type, so that a number
-// costs the cell nothing beyond its own slot. A text lives once in a shared, counted block
-// (copies of a cell share it); the rare block of values (an array result) is boxed. Reading
+// costs the cell nothing beyond its own slot. A text of up to eight bytes (a short code, a
+// name of two or three Chinese characters) lives in the payload itself; a longer one lives
+// once in a shared, counted block (copies of a cell share it); the rare block of values (an
+// array result) is boxed. Reading
 // it as a runtime::Variant builds one; the hot paths (COUNTIF, the displayed text) read the
 // typed accessors instead. The cell's formula lives beside it in a FormulaSlot: one pointer,
 // null for a constant, whose box holds the shared formula.
@@ -89,10 +91,14 @@ private:
         std::memcpy(bits_, &p, sizeof p);
     }
 
+    static constexpr size_t kInline = 8;  // the longest text kept in the payload
+    bool HasBlock() const noexcept { return IsText() && inline_ == 0; }
+
     // Two words rather than one eight-byte field, so that the cell can keep its other fields
-    // in the bytes after the type (see Cell).
+    // in the bytes after these (see Cell).
     uint32_t bits_[2] = {0, 0};
     uint8_t type_ = 0;
+    uint8_t inline_ = 0;  // a text in the payload: its length plus one; 0 otherwise
 };
 
 // A cell's formula, or none: one pointer where a shared pointer would take two.

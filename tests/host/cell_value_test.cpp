@@ -18,6 +18,9 @@ TEST(CellValueTest, EveryTypeComesBackAsWritten) {
     const Variant cases[] = {Variant(),
                              Variant(-0.5),
                              Variant(""),
+                             Variant("张三"),       // kept in the cell itself
+                             Variant("abcdefgh"),   // the longest kept there
+                             Variant("abcdefghi"),  // the shortest kept apart
                              Variant("壹仟零伍元柒分 and a text longer than any short one"),
                              Variant(true),
                              Variant(false),
@@ -43,6 +46,12 @@ TEST(CellValueTest, CopiesShareATextAndOutliveEachOther) {
     copy.value = CellValue(copy.value);
     EXPECT_EQ(copy.value.AsText(), "shared text beyond any small-string buffer");
     EXPECT_THROW(copy.value.AsNumber(), runtime::Error);
+    // A short text lives in the cell: its copies are copies of the cell.
+    CellValue shortText;
+    shortText = Variant("张三");
+    CellValue other = shortText;
+    shortText = Variant(2.0);
+    EXPECT_EQ(other.AsText(), "张三");
 }
 
 TEST(CellValueTest, AssigningACellKeepsTheColumnOfItsPlace) {
