@@ -1,13 +1,10 @@
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "tool/context.h"
 #include "host/application.h"
-#include "runtime/error.h"
 #include "transforms/amount_commands.h"
 #include "transforms/amount_expression.h"
 #include "transforms/amount_grammar.h"
@@ -45,77 +42,18 @@ std::optional<double> AmountOf(host::Application& app, const std::string& text,
     return ToCellPrecision(result.value.AsNumber());
 }
 
-// The number a cell's text gives, if any. Only texts are amounts in words: a number's
-// displayed digits are no table characters, and rewriting them would turn 123 into 12.
-std::optional<double> NumberOfCell(host::Application& app, const runtime::Variant& value, const host::Range& cell) {
-    if (!value.IsText()) return std::nullopt;
-    AmountExpression::Sign sign;
-    const std::optional<double> number = AmountOf(app, cell.Text(), sign);
-    if (!number) return std::nullopt;  // the person's text stays, and the run goes on
-    return sign == AmountExpression::Sign::Negative ? 0 - *number : *number;
-}
-
-// Whether a cell of `r` holds a formula: its value may follow the cells rewritten before it.
-bool HoldsFormulas(const host::Range& r) {
-    try {
-        r.SpecialCells(host::xlCellTypeFormulas);
-        return true;
-    } catch (const runtime::Error&) {
-        return false;
-    }
-}
-
-void ConvertCellByCell(host::Application& app, const host::Range& selection) {
-    for (host::Range cell : selection)
-        if (const std::optional<double> number = NumberOfCell(app, cell.Value(), cell)) cell.SetValue(*number);
-}
-
-// Constants only: each area is read at once and its numbers written back in runs along each
-// row, in the order the cells come; a cell left as it was ends a run.
-void ConvertByRuns(host::Application& app, const host::Range& area) {
-    const runtime::Variant block = area.Value();
-    const runtime::Array& values = block.AsArray();
-    std::vector<double> run;
-    int runRow = 0, runColumn = 0;
-    auto flush = [&] {
-        if (run.empty()) return;
-        host::Range target = area.Cells(runRow, runColumn);
-        if (run.size() == 1) {
-            target.SetValue(run.front());
-        } else {
-            runtime::Array written(1, int(run.size()));
-            std::copy(run.begin(), run.end(), written.Cells().begin());
-            target.Resize(1, int(run.size())).SetValue(runtime::Variant(std::move(written)));
-        }
-        run.clear();
-    };
-    for (int r = 1; r <= values.Rows(); ++r) {
-        for (int c = 1; c <= values.Columns(); ++c) {
-            const runtime::Variant& value = values(r, c);
-            const std::optional<double> number =
-                value.IsText() ? NumberOfCell(app, value, area.Cells(r, c)) : std::nullopt;
-            if (!number) {
-                flush();
-                continue;
-            }
-            if (run.empty()) runRow = r, runColumn = c;
-            run.push_back(*number);
-        }
-        flush();
-    }
-}
-
 }  // namespace
 
 void UppercaseToAmount(host::Application& app) {
     const host::Range selection = app.Selection();
-    if (selection.CountLarge() == 1 || HoldsFormulas(selection)) {
-        ConvertCellByCell(app, selection);
-    } else {
-        for (const host::Range& area : selection.Areas()) {
-            if (area.CountLarge() == 1) ConvertCellByCell(app, area);
-            else ConvertByRuns(app, area);
-        }
+    for (host::Range cell : selection) {
+        // Only texts are amounts in words: a number's displayed digits are no table
+        // characters, and rewriting them would turn 123 into 12.
+        if (!cell.Value().IsText()) continue;
+        AmountExpression::Sign sign;
+        const std::optional<double> number = AmountOf(app, cell.Text(), sign);
+        if (!number) continue;  // the person's text stays, and the run goes on
+        cell.SetValue(sign == AmountExpression::Sign::Negative ? 0 - *number : *number);
     }
     selection.EntireColumn().AutoFit();
 }
