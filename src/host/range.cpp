@@ -299,6 +299,10 @@ void Range::SetValue(const Variant& value) {
             calc::WriteEntries(sheet, a, value.AsArray().Cells());  // straight from the block
             continue;
         }
+        if (!value.IsArray() && a.CellCount() == 1) {
+            calc::WriteEntries(sheet, a, std::span(&value, 1));
+            continue;
+        }
         std::vector<Variant> values(size_t(a.CellCount()));
         if (value.IsArray()) {
             // A block fills from the top-left; a single row or column repeats across the
