@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 install_packages g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-    libedit-dev qt6-base-dev xvfb xauth fonts-wqy-microhei
+    libedit-dev qt6-base-dev xvfb xauth fonts-wqy-microhei libzip-dev libexpat1-dev nettle-dev
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 # JOBS caps the parallel build (every core by default).

@@ -24,6 +24,13 @@ constexpr std::array kHelps = {
     CommandHelp{kBook, "book [saved]",
                 "the active workbook: `book Book1 dirty=false changes=0`; `saved` marks it "
                 "saved first"},
+    CommandHelp{kBook, "open PATH",
+                "opens a .xlsx workbook; it becomes active, not dirty. An encrypted or damaged file "
+                "is reported and nothing opens"},
+    CommandHelp{kBook, "save [PATH]",
+                "saves the active workbook as .xlsx (alone: back to the file it was opened from, "
+                "refused when that file changed on disk since); a refused save is reported and "
+                "writes nothing"},
     CommandHelp{kBook, "calculation MODE",
                 "the calculation mode, `automatic` or `manual`; back to automatic recalculates"},
 

@@ -124,6 +124,8 @@ void Session::Execute(const std::vector<Token>& a) {
     else if (cmd == "activate") { Need(a, 2, 2); SheetNamed(arg(1)).Activate(); }
     else if (cmd == "sheets") { Need(a, 1, 1); ListSheets(); }
     else if (cmd == "book") Book(a);
+    else if (cmd == "open") { Need(a, 2, 2); OpenFile(arg(1)); }
+    else if (cmd == "save") { Need(a, 1, 2); SaveFile(a); }
     else if (cmd == "calculation") Calculation(a);
     else if (cmd == "put") Put(a);
     else if (cmd == "format") { Need(a, 3, 3); Ref(arg(1)).SetNumberFormat(arg(2)); }

@@ -58,6 +58,8 @@ private:
     void AddSheet(const std::vector<Token>& a);
     void ListSheets();
     void Book(const std::vector<Token>& a);
+    void OpenFile(const std::string& path);
+    void SaveFile(const std::vector<Token>& a);
     void Calculation(const std::vector<Token>& a);
     void Put(const std::vector<Token>& a);
     void Print(const std::string& ref, bool typed);

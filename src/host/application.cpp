@@ -202,7 +202,10 @@ bool Application::ConfirmAlert(const std::string& message) const {
     return alertHandler_(message);
 }
 
-const runtime::Clock& ClockOf(const SheetData& sheet) { return sheet.book->app->Clock(); }
+const runtime::Clock& ClockOf(const SheetData& sheet) {
+    if (!sheet.book || !sheet.book->app) Raise(err::ObjectRequired);
+    return sheet.book->app->Clock();
+}
 
 namespace format {
 const FormatCache& FormatCodesOf(const Application& app) {

@@ -1,6 +1,6 @@
 #pragma once
 // The clock of the host a sheet belongs to, for the files of host that do not see the
-// Application (the calculation engine, typed entries). The sheet is one of an open workbook.
+// Application (typed entries, pasted operands); a sheet outside any host raises error 424.
 
 namespace runtime {
 class Clock;

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "host/geometry.h"
@@ -45,6 +47,15 @@ public:
         entries_.push_back({kind, sheet, area});
         ++changes_;
         saved_ = false;
+        latest_[{sheet, kind}] = changes_;
+    }
+
+    // The number (as Changes() counted it) of the last change of `kind` on the sheet, 0 when
+    // there was none; kept for every sheet and kind however old, so that a file writer tells
+    // what changed since it read the workbook.
+    uint64_t LastChange(uint32_t sheet, ChangeKind kind) const {
+        auto it = latest_.find({sheet, kind});
+        return it == latest_.end() ? 0 : it->second;
     }
 
     uint64_t Changes() const noexcept { return changes_; }
@@ -64,6 +75,7 @@ private:
     std::vector<ChangeRecord> entries_;
     uint64_t changes_ = 0;
     bool saved_ = true;
+    std::map<std::pair<uint32_t, ChangeKind>, uint64_t> latest_;
 };
 
 }  // namespace host

@@ -14,6 +14,7 @@
 #include "host/geometry.h"
 #include "host/journal.h"
 #include "host/line_map.h"
+#include "host/password_hash.h"
 #include "host/sheet_attachments.h"
 #include "host/style.h"
 
@@ -21,6 +22,9 @@ namespace host {
 
 class Application;
 struct WorkbookData;
+namespace exchange {
+struct FileOrigin;
+}
 
 enum class SheetKind { Worksheet, Chart };
 
@@ -37,7 +41,7 @@ struct Protection {
     bool contents = false;
     bool drawingObjects = false;
     bool scenarios = false;
-    std::string password;  // case-sensitive; empty: anyone may unprotect
+    PasswordHash password;  // of the case-sensitive password; empty: anyone may unprotect
 };
 
 struct SheetData {
@@ -94,6 +98,9 @@ struct WorkbookData : std::enable_shared_from_this<WorkbookData> {
     StyleTable styles;  // the formats that cells refer to by number
     Journal journal;    // every change since the workbook was created
     uint32_t lastSheetId = 0;
+    // What the file the workbook was opened from holds beyond the model (exchange.h); null
+    // for a workbook that was never opened from a file.
+    std::shared_ptr<exchange::FileOrigin> origin;
     // Counts every change of the sheet list (a sheet added, deleted, moved or renamed) and of
     // the names, so that whoever keeps something derived from them (the sheet index below,
     // the calculation engine) tells it is still current without rescanning. The mutation

@@ -227,9 +227,9 @@ bool Worksheet::Delete() const {
 void Worksheet::Protect(const std::string& password, bool drawingObjects, bool contents,
                         bool scenarios) const {
     SheetData& s = *Data();
-    if (s.protection.contents && s.protection.password != password)
+    if (s.protection.contents && !CheckPassword(s.protection.password, password))
         Raise(err::Application, kWrongPassword);
-    s.protection = Protection{contents, drawingObjects, scenarios, password};
+    s.protection = Protection{contents, drawingObjects, scenarios, HashPassword(password)};
     mutate::Record(s, ChangeKind::Protection);
 }
 
@@ -237,7 +237,7 @@ void Worksheet::Unprotect(const std::string& password) const {
     SheetData& s = *Data();
     bool isProtected = s.protection.contents || s.protection.drawingObjects || s.protection.scenarios;
     if (!isProtected) return;
-    if (!s.protection.password.empty() && s.protection.password != password)
+    if (!CheckPassword(s.protection.password, password))
         Raise(err::Application, kWrongPassword);
     s.protection = Protection{};
     mutate::Record(s, ChangeKind::Protection);

@@ -72,10 +72,11 @@ constexpr std::string_view kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wedn
 
 int SundayBasedWeekday(long long wholeDay) { return int((wholeDay + 6) % 7 + 1); }  // serial 1 is a Sunday
 
+// n (never negative) with leading zeros to `width` digits.
 std::string Number(long long n, int width) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%0*lld", width, n);
-    return buf;
+    std::string s = std::to_string(n);
+    if (int(s.size()) < width) s.insert(0, size_t(width) - s.size(), '0');
+    return s;
 }
 
 // Takes the longest token of `c` allowed by `sizes` out of a run of `run` letters.
@@ -119,6 +120,20 @@ CivilDate DateOf(double serial) {
 std::string_view MonthName(int month) { return kMonthNames[month - 1]; }
 std::string_view DayName(int weekday) { return kDayNames[weekday - 1]; }
 
+void AppendDateField(std::string& out, char letter, int letters, const CivilDate& date) {
+    if (letter == 'y') {
+        out += letters <= 2 ? Number(date.year % 100, 2) : Number(date.year, 4);
+        return;
+    }
+    const bool month = letter == 'm';
+    const int number = month ? date.month : date.day;
+    const std::string_view name = month ? MonthName(date.month) : DayName(date.weekday);
+    if (letters <= 2) out += Number(number, letters);
+    else if (letters == 3) out += name.substr(0, 3);
+    else if (letters == 4 || !month) out += name;
+    else out += name.substr(0, 1);
+}
+
 std::string FormatDate(double serial, std::string_view pattern) {
     const CivilDate date = DateOf(serial);
     std::string out;
@@ -144,25 +159,11 @@ std::string FormatDate(double serial, std::string_view pattern) {
         }
         size_t run = 0;
         while (i + run < pattern.size() && (pattern[i + run] | 0x20) == lower) ++run;
-        int size = 1;
-        if (lower == 'y') {
-            size = TakeToken(run, {4, 2, 1});
-            if (size == 4) out += Number(date.year, 4);
-            else if (size == 2) out += Number(date.year % 100, 2);
-            else out += std::to_string(WholeDay(serial) - SerialOfCivil(date.year, 1, 1) + 1);
-        } else if (lower == 'm') {
-            size = TakeToken(run, {4, 3, 2, 1});
-            const std::string_view name = MonthName(date.month);
-            if (size == 4) out += name;
-            else if (size == 3) out += name.substr(0, 3);
-            else out += Number(date.month, size);
-        } else {
-            size = TakeToken(run, {4, 3, 2, 1});
-            const std::string_view name = DayName(date.weekday);
-            if (size == 4) out += name;
-            else if (size == 3) out += name.substr(0, 3);
-            else out += Number(date.day, size);
-        }
+        const int size = lower == 'y' ? TakeToken(run, {4, 2, 1}) : TakeToken(run, {4, 3, 2, 1});
+        if (lower == 'y' && size == 1)  // the language's "y" is the day of the year
+            out += std::to_string(WholeDay(serial) - SerialOfCivil(date.year, 1, 1) + 1);
+        else
+            AppendDateField(out, lower, size, date);
         i += size;
     }
     return out;

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console.h"
 
@@ -124,6 +129,38 @@ TEST(Console, ClicksACaptionWithoutItsAcceleratorPart) {
     const Outcome run = RunScript("put A1 \"壹元\"\nselect A1\nclick 大写转小写\nvalues A1\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "1\n");
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+// `save` alone writes back to the file opened, unless someone changed that file meanwhile.
+TEST(Console, SavesBackUnlessTheFileChangedOnDisk) {
+    char dir[] = "/tmp/zestra-console-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(dir));
+    const std::string path = std::string(dir) + "/book.xlsx";
+    std::ostringstream out, err;
+    Session session(out, err);
+    std::vector<std::string> lines = {"put A1 1", "save " + path, "put A1 2", "save", "book"};
+    size_t next = 0;
+    auto source = [&](const std::string&) -> std::optional<std::string> {
+        if (next == lines.size()) return std::nullopt;
+        return lines[next++];
+    };
+    EXPECT_EQ(session.Run(source, false), 0);
+    EXPECT_EQ(out.str(), "saved " + path + "\nsaved " + path + "\nbook Book1 dirty=false changes=2\n");
+    std::ofstream(path, std::ios::app) << "changed elsewhere";
+    out.str("");
+    lines = {"put A1 3", "save", "book"};
+    next = 0;
+    EXPECT_EQ(session.Run(source, false), 0);
+    EXPECT_EQ(out.str(), "not saved: " + path +
+                             " has changed on disk since it was opened. The workbook was not saved.\n"
+                             "book Book1 dirty=true changes=3\n");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST_F(BatchProtectionTest, ProtectsTheTickedSheetsWithTheTypedPassword) {
               "dialog 密码 closed\n");
     auto a = app.Sheets().Item("A").Data()->protection;
     EXPECT_TRUE(a.contents && a.drawingObjects && a.scenarios);
-    EXPECT_EQ(a.password, "Geheim9");
-    EXPECT_EQ(app.Sheets().Item("C").Data()->protection.password, "Geheim9");
+    EXPECT_TRUE(host::CheckPassword(a.password, "Geheim9"));
+    EXPECT_TRUE(host::CheckPassword(app.Sheets().Item("C").Data()->protection.password, "Geheim9"));
 }
 
 TEST_F(BatchProtectionTest, TheDefaultEntryIsASetting) {
@@ -112,7 +112,7 @@ TEST_F(BatchProtectionTest, TheDefaultEntryIsASetting) {
     f->ListBox1.SetSelected(0, true);
     ui.Queue(ui::Answer::FromWord("ok"));
     f->CommandButton3.Press();
-    EXPECT_EQ(app.Sheets().Item("A").Data()->protection.password, "123");
+    EXPECT_TRUE(host::CheckPassword(app.Sheets().Item("A").Data()->protection.password, "123"));
 
     ctx.settings.Save(navigation::kPasswordSettingsApp, navigation::kPasswordSettingsSection,
                       navigation::kPasswordSettingsKey, "x7!");
@@ -120,7 +120,7 @@ TEST_F(BatchProtectionTest, TheDefaultEntryIsASetting) {
     f->ListBox1.SetSelected(1, true);
     ui.Queue(ui::Answer::FromWord("ok"));
     f->CommandButton3.Press();
-    EXPECT_EQ(app.Sheets().Item("B").Data()->protection.password, "x7!");
+    EXPECT_TRUE(host::CheckPassword(app.Sheets().Item("B").Data()->protection.password, "x7!"));
     EXPECT_EQ(TakeTranscript().find("123"), std::string::npos);
 }
 
@@ -168,7 +168,7 @@ TEST_F(BatchProtectionTest, SheetsTheHostRefusesAreNamedOnceAtTheEnd) {
     ui.Queue(ui::Answer::Typed("new"));
     f->CommandButton3.Press();
     EXPECT_EQ(Protection(), "A+ B+ C2 D+");
-    EXPECT_EQ(app.Sheets().Item("B").Data()->protection.password, "other");
+    EXPECT_TRUE(host::CheckPassword(app.Sheets().Item("B").Data()->protection.password, "other"));
     EXPECT_NE(TakeTranscript().find("msgbox flags=64 title=\"Zestra2.0\" "
                                     "text=\"下列工作表未能加密：\\n2：B\\n3：C\"\n"
                                     "dialog 密码 closed\n"),

@@ -2,10 +2,15 @@
 
 #include "host/format/format_code.h"
 #include "host/model.h"
+#include "runtime/error.h"
 
 namespace host::format {
 
-const FormatCache& FormatCodesOf(const SheetData& sheet) { return FormatCodesOf(*sheet.book->app); }
+const FormatCache& FormatCodesOf(const SheetData& sheet) {
+    // A sheet outside any host (deleted, or of a closed workbook) has nothing to show.
+    if (!sheet.book || !sheet.book->app) runtime::Raise(runtime::err::ObjectRequired);
+    return FormatCodesOf(*sheet.book->app);
+}
 
 FormatCache::FormatCache() = default;
 FormatCache::~FormatCache() = default;

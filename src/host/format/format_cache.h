@@ -37,8 +37,8 @@ class FormatCache {
     mutable std::shared_ptr<const Compiled> lastCompiled_;
 };
 
-// The cache of `app`, and of the host of a sheet of an open workbook; for the files of host
-// that do not see the Application.
+// The cache of `app`, and of the host of a sheet (error 424 outside any host); for the files of
+// host that do not see the Application.
 const FormatCache& FormatCodesOf(const Application& app);
 const FormatCache& FormatCodesOf(const SheetData& sheet);
 

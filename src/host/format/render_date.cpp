@@ -52,29 +52,23 @@ std::string RenderDate(const Section& s, double serial) {
             case Tok::Lit:
                 out += t.text;
                 break;
-            case Tok::Year: {
-                std::string y = t.count <= 2 ? Pad2(date.year % 100, 2) : std::to_string(date.year);
-                out += style ? ChineseDigits(y, style) : y;
+            case Tok::Year:
+            case Tok::Month:
+            case Tok::Day: {
+                const char letter = t.kind == Tok::Year ? 'y' : t.kind == Tok::Month ? 'm' : 'd';
+                if (!style || (t.kind != Tok::Year && t.count > 2)) {
+                    runtime::AppendDateField(out, letter, t.count, date);
+                } else if (t.kind == Tok::Year) {
+                    // [DBnum1]yyyy: the year digit by digit (二〇二六).
+                    std::string y;
+                    runtime::AppendDateField(y, letter, t.count, date);
+                    out += ChineseDigits(y, style);
+                } else {
+                    out += ChineseInteger(
+                        std::to_string(t.kind == Tok::Month ? date.month : date.day), style);
+                }
                 break;
             }
-            case Tok::Month:
-                if (t.count <= 2)
-                    out += num(date.month, t.count);
-                else if (t.count == 3)
-                    out += runtime::MonthName(date.month).substr(0, 3);
-                else if (t.count == 4)
-                    out += runtime::MonthName(date.month);
-                else
-                    out += runtime::MonthName(date.month).substr(0, 1);
-                break;
-            case Tok::Day:
-                if (t.count <= 2)
-                    out += num(date.day, t.count);
-                else if (t.count == 3)
-                    out += runtime::DayName(date.weekday).substr(0, 3);
-                else
-                    out += runtime::DayName(date.weekday);
-                break;
             case Tok::WeekdayCn:
                 if (t.count >= 4) out += "星期";
                 out += kDayCn[wd];

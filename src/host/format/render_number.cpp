@@ -60,7 +60,6 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
 
     std::string ip, fp, ep;
     int exponent = 0;
-    bool generalUsed = false;
     if (hasExp) {
         if (a != 0) {
             const int lead = std::max(intCount, 1);
@@ -142,7 +141,7 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
     }
 
     int ii = 0, fi = 0, ei = 0;
-    bool inFrac = false, inExp = false, pointSeen = false;
+    bool inFrac = false, inExp = false;
     for (const Token& t : s.tokens) {
         switch (t.kind) {
             case Tok::Lit:
@@ -157,7 +156,7 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
                 if (inExp) break;
                 if (intCount == 0 && !ip.empty()) out += ip;
                 out += '.';
-                inFrac = pointSeen = true;
+                inFrac = true;
                 break;
             case Tok::Exp:
                 out += 'E';
@@ -172,7 +171,6 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
                 for (int k = 0; k < s.percents; ++k) g *= 100;
                 for (int k = 0; k < s.scaleThousands; ++k) g /= 1000;
                 out += GeneralNumber(g);
-                generalUsed = true;
                 break;
             }
             case Tok::Zero:
@@ -189,8 +187,6 @@ std::string RenderNumber(const Section& s, double x, bool withMinus) {
                 break;
         }
     }
-    (void)pointSeen;
-    (void)generalUsed;
     return out;
 }
 

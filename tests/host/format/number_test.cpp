@@ -108,6 +108,9 @@ TEST(NumberFormat, DateAndTimeCodes) {
         {t, "hh:mm AM/PM", "01:05 PM"},
         {t, "yyyy/m/d h:mm", "2026/3/7 13:05"},
         {d, "[DBnum1]m月d日", "三月七日"},
+        {d, "[DBnum1]yyyy年mm月dd日", "二〇二六年三月七日"},
+        {d, "[DBnum2]yy mmm dddd", "贰陆 Mar Saturday"},
+        {d, "mmmmm d ddddd", "M 7 Saturday"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.code;
     EXPECT_TRUE(format::IsDateFormat("yyyy-mm-dd"));
