@@ -33,15 +33,20 @@ void BookExport::ForEachRow(
     int sheet, const std::function<void(int, const std::vector<CellEntry>&)>& f) const {
     const CellStore& cells = book_->sheets.at(size_t(sheet))->cells;
     std::vector<CellEntry> row;
+    std::vector<runtime::Variant> values;  // the row's values as Variants, for the entries to point at
     for (int r = 1; r <= cells.LastRow(); ++r) {
         const CellStore::Row* entries = cells.RowAt(r);
         if (!entries || entries->empty()) continue;
         row.clear();
-        for (const auto& [column, cell] : *entries)
+        values.clear();
+        values.reserve(entries->size());  // no reallocation below: the pointers stay good
+        for (const CellStore::Entry& cell : *entries) {
+            values.push_back(cell.value.ToVariant());
             row.push_back(
-                {int(column), &cell.value, cell.formula ? &cell.formula->text : &kNoFormula,
+                {int(cell.column), &values.back(), cell.formula ? &cell.formula->text : &kNoFormula,
                  cell.formula && cell.formula->arrayBlock ? &*cell.formula->arrayBlock : nullptr,
                  cell.style});
+        }
         f(r, row);
     }
 }
