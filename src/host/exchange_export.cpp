@@ -73,7 +73,7 @@ const std::vector<Rect>& BookExport::Merges(int sheet) const {
     return book_->sheets.at(size_t(sheet))->merges;
 }
 const std::vector<HyperlinkData>& BookExport::Hyperlinks(int sheet) const {
-    return book_->sheets.at(size_t(sheet))->hyperlinks;
+    return book_->sheets.at(size_t(sheet))->hyperlinks.All();
 }
 const std::vector<FormatConditionData>& BookExport::Conditions(int sheet) const {
     return book_->sheets.at(size_t(sheet))->formatConditions;
