@@ -28,6 +28,7 @@ namespace host {
 
 class Application;
 struct WorkbookData;
+struct SheetData;
 
 namespace exchange {
 
@@ -106,6 +107,12 @@ class BookImport {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The workbook a sheet told of by an event (Application::CellsShifted) belongs to, and its
+// number there (SheetEntry::id), so a reader can follow row and column moves in what it keeps.
+const WorkbookData* BookOf(const SheetData& sheet);
+uint32_t SheetIdOf(const SheetData& sheet);
+const WorkbookData* BookOf(const Workbook& book);
 
 // One sheet as a writer sees it.
 struct SheetEntry {

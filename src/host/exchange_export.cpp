@@ -11,6 +11,10 @@ namespace {
 const std::string kNoFormula;
 }
 
+const WorkbookData* BookOf(const SheetData& sheet) { return sheet.book; }
+uint32_t SheetIdOf(const SheetData& sheet) { return sheet.id; }
+const WorkbookData* BookOf(const Workbook& book) { return book.Data().get(); }
+
 BookExport::BookExport(const Workbook& book) : book_(book.Data()) {}
 
 std::vector<SheetEntry> BookExport::Sheets() const {

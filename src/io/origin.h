@@ -10,7 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/events.h"
 #include "host/exchange.h"
+#include "host/shift.h"
 #include "io/xml.h"
 #include "io/zip_package.h"
 
@@ -78,6 +80,8 @@ struct BookOrigin : host::exchange::FileOrigin {
     int activeSheet = 0;
     uint64_t changesAtOpen = 0;
     bool hasCharts = false;  // parts that refer to cells of any sheet (charts, pivot tables)
+    // Row and column moves of the host, followed in what the sheets keep by row and by cell.
+    host::Event<host::SheetData&, const host::CellShift&>::Connection shifted;
 };
 
 }  // namespace io

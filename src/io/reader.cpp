@@ -250,7 +250,6 @@ void SheetHandler::StartRow(const xml::Attributes& attrs) {
     for (const auto& [k, v] : attrs) {
         if (k == "r" || k == "spans" || k == "s" || k == "customFormat" || k == "hidden") continue;
         kept += " " + std::string(k) + "=\"" + xml::Escaped(v) + "\"";
-        if (k == "customHeight" && True(v)) origin.positional.push_back("row heights");
     }
     if (!kept.empty()) origin.rowAttributes[row] = kept;
     if (True(xml::Attr(attrs, "hidden"))) loader.import.HideRow(sheet, row);
@@ -606,6 +605,37 @@ void Loader::Load() {
 
 void SnapshotOrigin(const host::Workbook& book, BookOrigin& origin);
 
+namespace {
+
+// Row attributes (heights) move with entire rows; the formats and text items kept per cell
+// move with their cells.
+void ApplyShift(SheetOrigin& so, const host::CellShift& shift) {
+    if (shift.moved.IsWholeRows() && shift.columns == 0) {
+        std::map<int, std::string> rows;
+        for (auto& [row, attrs] : so.rowAttributes)
+            if (auto to = host::MoveCell(shift, row, 1)) rows.emplace(to->first, std::move(attrs));
+        so.rowAttributes = std::move(rows);
+    }
+    std::unordered_map<uint64_t, SheetOrigin::CellOrigin> cells;
+    for (const auto& [key, cell] : so.cells)
+        if (auto to = host::MoveCell(shift, int(key >> 16), int(key & 0xFFFF)))
+            cells.emplace(uint64_t(to->first) << 16 | uint64_t(to->second), cell);
+    so.cells = std::move(cells);
+}
+
+void FollowShifts(host::Application& app, const host::Workbook& book, BookOrigin& origin) {
+    const host::WorkbookData* data = host::exchange::BookOf(book);
+    origin.shifted = app.CellsShifted.Attach(
+        [&origin, data](host::SheetData& sheet, const host::CellShift& shift) {
+            if (host::exchange::BookOf(sheet) != data) return;
+            const uint32_t id = host::exchange::SheetIdOf(sheet);
+            for (SheetOrigin& so : origin.sheets)
+                if (so.hostId == id) ApplyShift(so, shift);
+        });
+}
+
+}  // namespace
+
 host::Workbook OpenBytes(host::Application& app, std::string bytes, const std::string& name) {
     static const unsigned char kOle[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), kOle, 8) == 0) {
@@ -628,6 +658,7 @@ host::Workbook OpenBytes(host::Application& app, std::string bytes, const std::s
     loader.import.SetOrigin(origin);
     host::Workbook book = loader.import.Finish();
     SnapshotOrigin(book, *origin);
+    FollowShifts(app, book, *origin);
     return book;
 }
 

@@ -651,7 +651,9 @@ struct ChangeSet {
     const host::Journal& journal;
     uint64_t since;
     std::vector<uint32_t> sheets;
-    bool Has(uint32_t sheet, host::ChangeKind k) const { return journal.LastChange(sheet, k) > since; }
+    bool Has(uint32_t sheet, host::ChangeKind k) const {
+        return journal.LastChange(sheet, k) > since;
+    }
     bool Any(host::ChangeKind k) const {
         for (uint32_t s : sheets)
             if (Has(s, k)) return true;
@@ -742,7 +744,8 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
     using K = host::ChangeKind;
     // Any change of cells may change what formulas elsewhere compute.
     bool anyCells = false;
-    for (K k : {K::Cells, K::Clear, K::Formats, K::Links, K::Rows, K::Columns, K::Layout, K::Sheets, K::Names})
+    for (K k : {K::Cells, K::Clear, K::Formats, K::Links, K::Rows, K::Columns, K::Layout, K::Sheets,
+                K::Names})
         anyCells = anyCells || changes.Any(k) || changes.Has(0, k);
 
     std::set<std::string> written;
@@ -762,12 +765,15 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         if (moved) {
             std::string what;
             for (const auto& p : so.positional) what += (what.empty() ? "" : ", ") + p;
-            if (!so.cells.empty())
-                what += std::string(what.empty() ? "" : ", ") +
-                        "cell formats Zestra does not tell apart";
             if (o.hasCharts)
                 what += std::string(what.empty() ? "" : ", ") + "charts or pivot tables";
-            if (!o.otherNames.empty())
+            // Kept names (print areas, sheet-level names) that refer to this sheet.
+            bool named = false;
+            for (const std::string& n : o.otherNames)
+                named = named || n.find(xml::Escaped(so.name) + "!") != std::string::npos ||
+                        n.find(xml::Escaped(so.name) + "&apos;!") != std::string::npos ||
+                        n.find(xml::Escaped(so.name) + "'!") != std::string::npos;
+            if (named)
                 what += std::string(what.empty() ? "" : ", ") + "print areas or sheet-level names";
             if (!what.empty())
                 Refuse("Rows or columns of " + sheets[i].name +
@@ -778,7 +784,7 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
             if (so.beyondGrid)
                 Refuse("The sheet " + sheets[i].name +
                        " holds cells beyond row 65536 or column IV, which Zestra does not keep.");
-            replace["sheetData"] = s.SheetData(sheet, &so, !moved);
+            replace["sheetData"] = s.SheetData(sheet, &so, true);
             replace["dimension"] = s.Dimension(sheet);
             formulasChanged =
                 formulasChanged || so.hasFormulas || changes.Has(id, K::Cells) || moved;

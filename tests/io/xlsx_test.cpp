@@ -234,7 +234,8 @@ TEST_F(XlsxTest, ManyEditsStillTellWhatChanged) {
     const Parts out = ReadZip(dir / "out.xlsx");
     EXPECT_EQ(out.at("xl/comments1.xml"), in.at("xl/comments1.xml"));
     EXPECT_EQ(out.at("xl/worksheets/sheet2.xml"), in.at("xl/worksheets/sheet2.xml"));
-    EXPECT_NE(out.at("xl/worksheets/sheet1.xml").find("<c r=\"H1\"><v>2999</v></c>"), std::string::npos);
+    EXPECT_NE(out.at("xl/worksheets/sheet1.xml").find("<c r=\"H1\"><v>2999</v></c>"),
+              std::string::npos);
 }
 
 TEST_F(XlsxTest, RowEditsUnderKeptCommentsAreRefused) {
@@ -251,9 +252,28 @@ TEST_F(XlsxTest, RowEditsUnderKeptCommentsAreRefused) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
     EXPECT_FALSE(book.Saved());
-    // A sheet holding nothing positioned takes row edits.
+}
+
+// Row heights and the formats the host cannot tell apart are kept per row and per cell, and
+// follow the rows inserted and deleted.
+TEST_F(XlsxTest, RowEditsMoveRowHeightsAndKeptFormats) {
+    Parts in = RichBook();
+    in["xl/worksheets/sheet2.xml"] =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+        "<row r=\"2\" ht=\"30\" customHeight=\"1\"><c r=\"A2\" s=\"3\" t=\"s\"><v>2</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row></sheetData></worksheet>";
+    host::Workbook book = Open(app, Fixture(in));
     host::Worksheet other = book.Sheets().Item("Other");
-    EXPECT_NO_THROW(other.Range("1:1").Insert());
+    other.Range("1:2").Insert();
+    other.Range("5:5").Delete();  // the old row 3
+    Save(book, dir / "out.xlsx");
+    const std::string sheet = ReadZip(dir / "out.xlsx").at("xl/worksheets/sheet2.xml");
+    EXPECT_NE(sheet.find("<row r=\"4\" ht=\"30\" customHeight=\"1\"><c r=\"A4\" s=\"3\" "
+                         "t=\"s\"><v>2</v></c></row>"),
+              std::string::npos)
+        << sheet;
+    EXPECT_EQ(sheet.find("<row r=\"5\""), std::string::npos);
 }
 
 TEST_F(XlsxTest, NewWorkbookRoundTrip) {
