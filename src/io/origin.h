@@ -39,8 +39,11 @@ struct SheetOrigin {
     // Kept as written, re-emitted when the element holding them is regenerated.
     std::map<int, std::string> rowAttributes;  // a row's attributes the host does not model
     std::vector<std::string> otherConditions;  // conditional formats of kinds it does not model
-    std::string sheetViewAttributes;           // zoom, grid lines, ...
-    bool tabSelected = false;                  // its tab was selected in the file
+    // Elements kept as read and moved with rows and columns: dataValidations, autoFilter.
+    std::map<std::string, std::string> kept;
+    bool keptMoved = false;                            // a move changed them: they are written anew
+    std::string sheetViewAttributes;                   // zoom, grid lines, ...
+    bool tabSelected = false;                          // its tab was selected in the file
     std::map<std::string, std::string> linkRelations;  // external target -> relationship id
     // Cells whose format or text item the host's model cannot tell apart from another's
     // (row << 16 | column -> format index, shared string index or -1).

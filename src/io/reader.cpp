@@ -17,10 +17,6 @@
 #include "runtime/text.h"
 #include "runtime/variant.h"
 
-namespace host::calc {
-std::string MoveRelative(const std::string& text, int rows, int columns);
-}
-
 namespace io {
 namespace {
 
@@ -316,8 +312,8 @@ void SheetHandler::EndCell() {
         if (!formula.empty()) {
             shared[formulaSi] = {row, column, "=" + formula};
         } else if (it != shared.end()) {
-            formula = host::calc::MoveRelative(it->second.text, row - it->second.row,
-                                               column - it->second.column);
+            formula = host::exchange::MoveFormula(it->second.text, row - it->second.row,
+                                                  column - it->second.column);
             formula.erase(0, 1);
         }
     }
@@ -418,15 +414,7 @@ void SheetHandler::Element(const xml::Node& n) {
         }
         if (!modeled) {
             // Kept as read: its text is rebuilt from the tree, which holds all of it.
-            std::function<std::string(const xml::Node&)> write = [&](const xml::Node& e) {
-                std::string out = "<" + e.name;
-                for (const auto& [k, v] : e.attrs) out += " " + k + "=\"" + xml::Escaped(v) + "\"";
-                if (e.children.empty() && e.text.empty()) return out + "/>";
-                out += ">" + xml::Escaped(e.text);
-                for (const auto& c : e.children) out += write(*c);
-                return out + "</" + e.name + ">";
-            };
-            origin.otherConditions.push_back(write(n));
+            origin.otherConditions.push_back(xml::Write(n));
             return;
         }
         static const char* kOps[] = {"",
@@ -461,8 +449,17 @@ void SheetHandler::Element(const xml::Node& n) {
             origin.conditionDxfs.push_back(uint32_t(dxf));
             im.AddCondition(sheet, c);
         }
+    } else if (n.name == "dataValidations" || n.name == "autoFilter") {
+        // Kept, and moved with rows and columns (FollowShifts).
+        origin.kept[n.name] = xml::Write(n);
+    } else if (n.name == "extLst") {
+        // Newer conditional formats and validation live here, beyond what rows can move.
+        for (const auto& e : n.children)
+            for (const auto& c : e->children)
+                if (c->name == "conditionalFormattings" || c->name == "dataValidations" ||
+                    c->name == "sparklineGroups")
+                    origin.positional.push_back(c->name);
     } else if (n.name == "drawing" || n.name == "legacyDrawing" || n.name == "tableParts" ||
-               n.name == "dataValidations" || n.name == "autoFilter" ||
                n.name == "legacyDrawingHF" || n.name == "oleObjects" || n.name == "controls" ||
                n.name == "picture" || n.name == "sortState" || n.name == "protectedRanges" ||
                n.name == "rowBreaks" || n.name == "colBreaks" || n.name == "ignoredErrors" ||
@@ -609,6 +606,51 @@ namespace {
 
 // Row attributes (heights) move with entire rows; the formats and text items kept per cell
 // move with their cells.
+// A kept element's areas and formulas after a move of `shifted`'s cells; empty when nothing
+// of it is left.
+std::string ShiftElement(const std::string& text, const std::string& sheet,
+                         const std::string& shifted, const host::CellShift& shift) {
+    auto root = xml::ParseTree(text);
+    if (!root) return text;
+    std::function<bool(xml::Node&)> walk = [&](xml::Node& n) {
+        for (auto& [k, v] : n.attrs) {
+            if (k != "sqref" && k != "ref") continue;
+            std::string areas;
+            size_t at = 0;
+            while (at < v.size()) {
+                size_t next = v.find(' ', at);
+                if (next == std::string::npos) next = v.size();
+                std::string moved = host::exchange::ShiftFormula("=" + v.substr(at, next - at),
+                                                                 sheet, shifted, shift);
+                if (moved.find("#REF!") != std::string::npos) {
+                    at = next + 1;
+                    continue;
+                }
+                moved.erase(0, 1);
+                // A block shrunk to one cell is written as the cell.
+                const size_t colon = moved.find(':');
+                if (colon != std::string::npos && moved.substr(0, colon) == moved.substr(colon + 1))
+                    moved.resize(colon);
+                areas += (areas.empty() ? "" : " ") + moved;
+                at = next + 1;
+            }
+            if (areas.empty()) return false;
+            v = areas;
+        }
+        if (n.name == "formula" || n.name == "formula1" || n.name == "formula2")
+            n.text = host::exchange::ShiftFormula("=" + n.text, sheet, shifted, shift).substr(1);
+        std::erase_if(n.children, [&](std::unique_ptr<xml::Node>& c) { return !walk(*c); });
+        return true;
+    };
+    if (!walk(*root)) return "";
+    if (root->name == "dataValidations") {
+        if (root->children.empty()) return "";
+        for (auto& [k, v] : root->attrs)
+            if (k == "count") v = std::to_string(root->children.size());
+    }
+    return xml::Write(*root);
+}
+
 void ApplyShift(SheetOrigin& so, const host::CellShift& shift) {
     if (shift.moved.IsWholeRows() && shift.columns == 0) {
         std::map<int, std::string> rows;
@@ -629,8 +671,25 @@ void FollowShifts(host::Application& app, const host::Workbook& book, BookOrigin
         [&origin, data](host::SheetData& sheet, const host::CellShift& shift) {
             if (host::exchange::BookOf(sheet) != data) return;
             const uint32_t id = host::exchange::SheetIdOf(sheet);
+            std::string shifted;
             for (SheetOrigin& so : origin.sheets)
+                if (so.hostId == id) shifted = so.name;
+            for (SheetOrigin& so : origin.sheets) {
                 if (so.hostId == id) ApplyShift(so, shift);
+                // Kept elements of any sheet may refer to the moved cells.
+                for (auto& [name, text] : so.kept) {
+                    std::string moved =
+                        text.empty() ? text : ShiftElement(text, so.name, shifted, shift);
+                    if (moved != text) so.keptMoved = true;
+                    text = std::move(moved);
+                }
+                for (std::string& c : so.otherConditions) {
+                    std::string moved = ShiftElement(c, so.name, shifted, shift);
+                    if (moved != c) so.keptMoved = true;
+                    c = std::move(moved);
+                }
+                std::erase_if(so.otherConditions, [](const std::string& c) { return c.empty(); });
+            }
         });
 }
 

@@ -798,7 +798,9 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         if (s.ex.Merges(sheet) != so.merges) replace["mergeCells"] = s.Merges(sheet);
         if (!SameLinks(s.ex.Hyperlinks(sheet), so.links))
             replace["hyperlinks"] = s.Links(sheet, &so, newRels);
-        if (!SameConditions(s.ex.Conditions(sheet), so.conditions))
+        if (so.keptMoved)
+            for (const auto& [name, text] : so.kept) replace[name] = text;
+        if (!SameConditions(s.ex.Conditions(sheet), so.conditions) || so.keptMoved)
             replace["conditionalFormatting"] = s.Conditions(sheet, &so);
         if (!(s.ex.Protection(sheet) == so.protection))
             replace["sheetProtection"] = s.ProtectionXml(sheet);

@@ -262,7 +262,18 @@ TEST_F(XlsxTest, RowEditsMoveRowHeightsAndKeptFormats) {
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
         "<row r=\"2\" ht=\"30\" customHeight=\"1\"><c r=\"A2\" s=\"3\" t=\"s\"><v>2</v></c></row>"
-        "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row></sheetData></worksheet>";
+        "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row></sheetData><autoFilter ref=\"A1:A3\"/>"
+        "<conditionalFormatting sqref=\"A3\"><cfRule type=\"dataBar\" priority=\"1\"><dataBar>"
+        "<cfvo type=\"min\"/><cfvo type=\"max\"/><color rgb=\"FF638EC6\"/></dataBar></cfRule>"
+        "</conditionalFormatting><dataValidations count=\"2\">"
+        "<dataValidation type=\"whole\" sqref=\"A2:A3\"><formula1>A1</formula1></dataValidation>"
+        "<dataValidation type=\"list\" sqref=\"A1\"><formula1>\"是,否\"</formula1></dataValidation>"
+        "</dataValidations></worksheet>";
+    // A validation of the other sheet that lists cells of this one.
+    std::string& first = in["xl/worksheets/sheet1.xml"];
+    first.insert(first.find("<hyperlinks>"),
+                 "<dataValidations count=\"1\"><dataValidation type=\"list\" sqref=\"H1\">"
+                 "<formula1>Other!$A$1:$A$3</formula1></dataValidation></dataValidations>");
     host::Workbook book = Open(app, Fixture(in));
     host::Worksheet other = book.Sheets().Item("Other");
     other.Range("1:2").Insert();
@@ -274,6 +285,16 @@ TEST_F(XlsxTest, RowEditsMoveRowHeightsAndKeptFormats) {
               std::string::npos)
         << sheet;
     EXPECT_EQ(sheet.find("<row r=\"5\""), std::string::npos);
+    // Filters, validation and the data bar kept from the file moved with the rows; the bar's
+    // only cell was deleted, and the bar with it.
+    EXPECT_NE(sheet.find("<autoFilter ref=\"A3:A4\"/>"), std::string::npos);
+    EXPECT_NE(sheet.find("<dataValidation type=\"whole\" sqref=\"A4\"><formula1>A3</formula1>"),
+              std::string::npos);
+    EXPECT_NE(sheet.find("<dataValidation type=\"list\" sqref=\"A3\"><formula1>&quot;是,否&quot;"),
+              std::string::npos);
+    EXPECT_EQ(sheet.find("dataBar"), std::string::npos);
+    const std::string lists = ReadZip(dir / "out.xlsx").at("xl/worksheets/sheet1.xml");
+    EXPECT_NE(lists.find("<formula1>Other!$A$3:$A$4</formula1>"), std::string::npos);
 }
 
 TEST_F(XlsxTest, NewWorkbookRoundTrip) {
