@@ -5,8 +5,8 @@
 // does not model (charts, pictures, comments, themes, macros...) comes through byte for byte.
 //
 // Dependency rule: src/io reaches the host only through host/exchange.h and application.h,
-// and uses the host's plain value headers (style.h, palette.h, format/number_format.h); it
-// never includes model.h or the calculation engine.
+// and uses the host's plain value headers (geometry, style, palette, number formats, events,
+// shifts); it never includes model.h or the calculation engine.
 
 #include <string>
 
