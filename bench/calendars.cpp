@@ -19,7 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 // A connected host and its calendar entry.
 struct Host : bench::ConnectedHost {
-    Host() : calendar(Entry("日历")) {}
+    // A fixed day, so that every run writes the same month.
+    Host() : calendar(Entry("日历")) { app.Clock().SetFixed(runtime::DateSerial(2026, 3, 14)); }
     // One calendar at `row` of column A of the active sheet.
     void Calendar(int row) {
         app.Cells(row, 1).Select();
@@ -46,7 +47,6 @@ double OneOnAFreshSheet(Host& host) {
 // n calendars down column A, one under the other with a blank row between.
 void BM_CalendarsDownOneColumn(benchmark::State& state) {
     const int n = int(state.range(0));
-    runtime::ScopedFixedClock clock(runtime::DateSerial(2026, 3, 14));
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -7,10 +7,15 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <string>
+
 #include <QApplication>
 #include <QTableView>
 
 #include "desktop_host.h"
+#include "host/workbook.h"
+#include "io/xlsx.h"
 #include "host/range.h"
 #include "host/worksheet.h"
 #include "main_window.h"
@@ -44,6 +49,32 @@ void PaintScreen(benchmark::State& state) {
     state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(PaintScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first painted window over a workbook file of 65,536 rows (the grid's
+// last row) by 10 columns: the host, the add-in, the window, the file opened and one screen
+// drawn.
+void OpenAndPaintFirstWindow(benchmark::State& state) {
+    const std::string path = "/tmp/zestra-bench-65536x10.xlsx";
+    {
+        host::Application app;
+        app.Workbooks().Add();
+        runtime::Array block(65536, 10);
+        for (int r = 1; r <= 65536; ++r)
+            for (int c = 1; c <= 10; ++c) block(r, c) = c == 1 ? runtime::Variant("item " + std::to_string(r)) : runtime::Variant(r * 0.5 + c);
+        app.Range("A1").Resize(65536, 10).SetValue(runtime::Variant(std::move(block)));
+        io::Save(app.ActiveWorkbook(), path);
+    }
+    for (auto _ : state) {
+        desktop::DesktopHost host;
+        host.Window().OpenFile(QString::fromStdString(path));
+        host.Window().resize(1280, 800);
+        host.Window().show();
+        QPixmap screen = host.Window().grab();
+        benchmark::DoNotOptimize(screen);
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(OpenAndPaintFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

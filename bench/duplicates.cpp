@@ -116,7 +116,7 @@ void BM_PlainHashPass(benchmark::State& state) {
 void BM_RepeatRule(benchmark::State& state) {
     Host host;
     const std::vector<runtime::Variant>& values = host.original.AsArray().Cells();
-    for (auto _ : state) benchmark::DoNotOptimize(transforms::RepeatPositions(values).size());
+    for (auto _ : state) benchmark::DoNotOptimize(transforms::RepeatPositions(values, host.app.Clock()).size());
 }
 
 BENCHMARK(BM_PlainHashPass)->Unit(benchmark::kMillisecond);

@@ -309,7 +309,7 @@ void Session::Clock(const std::vector<Token>& a) {
         if (h > 23 || mi > 59 || s > 59) throw LineError("bad time: " + t);
         serial += (h * 3600 + mi * 60 + s) / 86400.0;
     }
-    runtime::Clock::Instance().SetFixed(serial);
+    app_.Clock().SetFixed(serial);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -20,6 +21,7 @@
 #include "host/range.h"
 #include "host/workbook.h"
 #include "host/worksheet.h"
+#include "io/xlsx.h"
 #include "qt_ui.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
@@ -129,6 +131,9 @@ void MainWindow::BuildMenus() {
             menu->setToolTipsVisible(true);
             if (c.Caption() == "&File") {
                 menu->addAction("&New", this, [this] { RunGuarded([this] { app_.Workbooks().Add(); }); });
+                menu->addAction("&Open...", this, [this] { OpenFile(); });
+                menu->addAction("&Save", this, [this] { SaveFile(false); });
+                menu->addAction("Save &As...", this, [this] { SaveFile(true); });
                 menu->addSeparator();
                 menu->addAction("E&xit", this, &QWidget::close);
             } else if (c.Caption() == "&Edit") {
@@ -140,6 +145,42 @@ void MainWindow::BuildMenus() {
         }
     } catch (const runtime::Error&) {
     }
+}
+
+void MainWindow::OpenFile(const QString& given) {
+    const QString path = given.isEmpty()
+                             ? QFileDialog::getOpenFileName(this, "Open", QString(), "Workbooks (*.xlsx)")
+                             : given;
+    if (path.isEmpty()) return;
+    try {
+        io::Open(app_, path.toStdString());
+    } catch (const io::FileError& e) {
+        QMessageBox::warning(this, kAppTitle, QString::fromStdString(e.what()));
+    } catch (const runtime::Error& e) {
+        QMessageBox::warning(this, kAppTitle, Q(e.Description()));
+    }
+    RefreshAll();
+}
+
+void MainWindow::SaveFile(bool choose) {
+    try {
+        if (app_.Workbooks().Count() == 0) return;
+        host::Workbook book = app_.ActiveWorkbook();
+        QString path = QString::fromStdString(io::PathOf(book));
+        if (choose || path.isEmpty()) {
+            path = QFileDialog::getSaveFileName(this, "Save As", Q(book.Name()) + ".xlsx", "Workbooks (*.xlsx)");
+            if (path.isEmpty()) return;
+        } else if (io::ChangedOnDisk(book)) {
+            QMessageBox::warning(this, kAppTitle, "The file has changed on disk since it was opened; save it under another name.");
+            return;
+        }
+        io::Save(book, path.toStdString());
+    } catch (const io::FileError& e) {
+        QMessageBox::warning(this, kAppTitle, QString::fromStdString(e.what()));
+    } catch (const runtime::Error& e) {
+        QMessageBox::warning(this, kAppTitle, Q(e.Description()));
+    }
+    RefreshAll();
 }
 
 void MainWindow::AddControls(QMenu* menu, const host::CommandBarControls& controls) {

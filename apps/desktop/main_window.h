@@ -41,6 +41,11 @@ public:
     QMenu* MenuNamed(const QString& caption) const;
     // The cell menu as a right-click shows it.
     QMenu* BuildCellMenu();
+    // Opens a workbook file (asks for one when `path` is empty); a file that cannot be read
+    // is reported and changes nothing.
+    void OpenFile(const QString& path = QString());
+    // Saves the active workbook to its file, or under a name asked for.
+    void SaveFile(bool choose);
 
 private:
     void BuildMenus();

@@ -4,8 +4,12 @@
 
 #include "host/address.h"
 #include "host/calc_model.h"
+#include "host/format/format_cache.h"
+#include "host/host_clock.h"
+#include "host/internal/application_access.h"
 #include "host/model.h"
 #include "host/names_compare.h"
+#include "runtime/clock.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 
@@ -14,7 +18,12 @@ namespace host {
 using runtime::Raise;
 namespace err = runtime::err;
 
-Application::Application() : calc_(std::make_unique<CalcModel>(*this)) {}
+Application::Application() : Application(runtime::Clock()) {}
+
+Application::Application(const runtime::Clock& clock)
+    : clock_(std::make_unique<runtime::Clock>(clock)),
+      formatCodes_(std::make_unique<format::FormatCache>()),
+      calc_(std::make_unique<CalcModel>(*this)) {}
 
 calc::Engine& Application::CalcEngine() const { return calc_->Engine(); }
 
@@ -182,7 +191,7 @@ Evaluation Application::EvaluateOn(const host::Worksheet& context,
 
 runtime::Variant Application::Text(const runtime::Variant& value, const std::string& format) const {
     try {
-        return host::WorksheetFunction().Text(value, format);
+        return WorksheetFunction().Text(value, format);
     } catch (const runtime::Error&) {
         return runtime::ErrorValue::Value;
     }
@@ -192,5 +201,16 @@ bool Application::ConfirmAlert(const std::string& message) const {
     if (!displayAlerts_ || !alertHandler_) return true;
     return alertHandler_(message);
 }
+
+const runtime::Clock& ClockOf(const SheetData& sheet) {
+    if (!sheet.book || !sheet.book->app) Raise(err::ObjectRequired);
+    return sheet.book->app->Clock();
+}
+
+namespace format {
+const FormatCache& FormatCodesOf(const Application& app) {
+    return internal::ApplicationAccess::FormatCodes(app);
+}
+}  // namespace format
 
 }  // namespace host

@@ -19,6 +19,10 @@
 #include "host/worksheet.h"
 #include "host/worksheet_function.h"
 
+namespace runtime {
+class Clock;
+}
+
 namespace host {
 
 struct WorkbookData;
@@ -29,6 +33,9 @@ class CalcModel;
 namespace calc {
 class Engine;
 }
+namespace format {
+class FormatCache;
+}
 namespace internal {
 struct ApplicationAccess;
 }
@@ -38,7 +45,8 @@ enum XlCalculation { xlCalculationAutomatic = -4105, xlCalculationManual = -4135
 
 class Application {
 public:
-    Application();
+    Application();  // on the system clock
+    explicit Application(const runtime::Clock& clock);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -82,7 +90,7 @@ public:
     // The host's menus: "Worksheet Menu Bar" and the cell shortcut menu "cell".
     host::CommandBars CommandBars() const { return commandBars_; }
     // Worksheet functions for tools: CountA, CountIf, Text.
-    host::WorksheetFunction WorksheetFunction() const { return {}; }
+    host::WorksheetFunction WorksheetFunction() const { return host::WorksheetFunction(*this); }
     // Application.Text, the late-bound TEXT: an error value instead of raising.
     runtime::Variant Text(const runtime::Variant& value, const std::string& format) const;
 
@@ -123,6 +131,8 @@ public:
 
     // The calculation engine: formulas, recalculation, Evaluate of formulas.
     calc::Engine& CalcEngine() const;
+    // The clock this host reads for TODAY, NOW, typed dates and the tools' Date.
+    runtime::Clock& Clock() const { return *clock_; }
 
 private:
     // The host's own files reach the members below through internal/application_access.h.
@@ -139,6 +149,8 @@ private:
     AlertHandler alertHandler_;
     host::CommandBars commandBars_;
     std::shared_ptr<ClipboardData> clipboard_;
+    std::unique_ptr<runtime::Clock> clock_;
+    std::unique_ptr<format::FormatCache> formatCodes_;  // the compiled number format codes
     std::unique_ptr<CalcModel> calc_;  // last: it detaches from the events above first
 };
 

@@ -10,6 +10,7 @@
 #include "host/calc/formula.h"
 #include "host/clipboard.h"
 #include "host/custom_lists.h"
+#include "host/format/format_cache.h"
 #include "host/format/number_format.h"
 #include "host/model.h"
 #include "host/mutation.h"
@@ -72,6 +73,13 @@ double Trend(const std::vector<double>& y, double x) {
     const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     const double intercept = (sy - slope * sx) / n;
     return intercept + slope * x;
+}
+
+// A line that runs past the double range gives what a formula would: no cell holds an
+// infinity or NaN.
+Variant CellNumber(double x) {
+    if (!std::isfinite(x)) return runtime::ErrorValue::Num;
+    return x;
 }
 
 // The cells of one line that continue together: the plain numbers, the dates, the items of
@@ -148,7 +156,7 @@ std::vector<Variant> Continue(const std::vector<SourceCell>& source, int count, 
             const double x = double((g / k) * m + size_t(member - s.positions.begin()));
             switch (s.kind) {
                 case Series::Numbers:
-                case Series::Dates: out[size_t(i)] = Trend(s.values, x); break;
+                case Series::Dates: out[size_t(i)] = CellNumber(Trend(s.values, x)); break;
                 case Series::Texts: out[size_t(i)] = WithNumber(s.text, Trend(s.values, x)); break;
                 case Series::ListItems: {
                     const auto& list = lists[size_t(s.list)];
@@ -222,7 +230,7 @@ void Range::AutoFill(const Range& destination, int type) const {
             auto [r, c] = at(k);
             const Cell* cell = sheet.cells.Find(r, c);
             const bool date = cell && cell->value.IsNumber() &&
-                              format::IsDateFormat(mutate::EffectiveStyle(sheet, r, c).numberFormat);
+                              format::IsDateFormat(mutate::EffectiveStyle(sheet, r, c).numberFormat, format::FormatCodesOf(sheet));
             source.push_back({cell ? cell->value : Variant(), cell ? cell->style : 0,
                               cell ? cell->formula : nullptr, date});
         }

@@ -1,6 +1,7 @@
 #include "host/calc_model.h"
 
 #include "host/application.h"
+#include "host/format/format_cache.h"
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/names_compare.h"
@@ -47,9 +48,9 @@ bool CalcModel::AutomaticCalculation() const {
     return app_.Calculation() == xlCalculationAutomatic;
 }
 
-double CalcModel::Today() const { return runtime::Clock::Instance().Today(); }
+const runtime::Clock& CalcModel::Clock() const { return app_.Clock(); }
 
-double CalcModel::Now() const { return runtime::Clock::Instance().Now(); }
+const format::FormatCache& CalcModel::FormatCodes() const { return format::FormatCodesOf(app_); }
 
 SheetData* CalcModel::SheetNamed(const WorkbookData& book, std::string_view name) const {
     for (const auto& s : book.sheets)

@@ -27,8 +27,8 @@ public:
     Evaluation Evaluate(const Worksheet& context, std::string_view text);
 
     bool AutomaticCalculation() const override;
-    double Today() const override;
-    double Now() const override;
+    const runtime::Clock& Clock() const override;
+    const format::FormatCache& FormatCodes() const override;
     SheetData* SheetNamed(const WorkbookData& book, std::string_view name) const override;
     const NameData* NameNamed(const WorkbookData& book, std::string_view name) const override;
     void StoreResult(SheetData& sheet, int row, int column, const runtime::Variant& value) override;

@@ -1,6 +1,7 @@
 // Range.Copy, Worksheet.Paste and Range.PasteSpecial.
 
 #include "host/clipboard.h"
+#include "host/host_clock.h"
 
 #include <algorithm>
 
@@ -197,10 +198,10 @@ void CheckCopyCount(int64_t cellsPerCopy, PasteCopies copies, const char* failur
 
 // The number a cell's value counts as under an operation: a text that reads as a number is
 // that number; nothing for other texts, logicals and errors.
-std::optional<double> OperandOf(const runtime::Variant& v) {
+std::optional<double> OperandOf(const runtime::Variant& v, const runtime::Clock& clock) {
     if (v.IsNumber() || v.IsDate()) return v.AsNumber();
     if (v.IsText())
-        if (auto entry = calc::ParseEntry(v.AsText()); entry && entry->value.IsNumber())
+        if (auto entry = calc::ParseEntry(v.AsText(), clock); entry && entry->value.IsNumber())
             return entry->value.AsNumber();
     return std::nullopt;
 }
@@ -257,7 +258,7 @@ void PasteOperation(const ClipboardData& clip, SheetData& sheet, int row, int co
                 formulas.push_back({r, c});
                 continue;
             }
-            if (const auto x = OperandOf(under->value)) change.Touch(r, c).value = combine(*x, y);
+            if (const auto x = OperandOf(under->value, ClockOf(sheet))) change.Touch(r, c).value = combine(*x, y);
         }
     for (auto [r, c] : formulas) {
         auto f = sheet.cells.Find(r, c)->formula;

@@ -130,7 +130,11 @@ host::Font FormatCondition::Font() const {
 }
 host::Range FormatCondition::AppliesTo() const { return host::Range(sheet_, Data().areas); }
 std::string FormatCondition::Owner() const { return Data().owner; }
-void FormatCondition::SetOwner(const std::string& owner) const { Data().owner = owner; }
+void FormatCondition::SetOwner(const std::string& owner) const {
+    FormatConditionData& f = Data();
+    f.owner = owner;
+    mutate::Record(*sheet_, ChangeKind::Conditions, Hull(f.areas));
+}
 
 void FormatCondition::Delete() const {
     mutate::CheckWritable(*sheet_);

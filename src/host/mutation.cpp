@@ -26,8 +26,7 @@ void CheckWritable(const SheetData& sheet) {
     if (sheet.protection.contents) runtime::Raise(runtime::err::Application, kProtectedMessage);
 }
 
-void CheckArrayBlocks(SheetData& sheet, const Rect& area) {
-    if (sheet.arrayBlocks.empty()) return;
+void CheckArrayBlockParts(SheetData& sheet, const Rect& area) {
     for (const Rect& b : sheet.arrayBlocks) {
         auto piece = Intersection(b, area);
         if (piece && !(*piece == b))
@@ -39,17 +38,6 @@ void CheckArrayBlocks(SheetData& sheet, const Rect& area) {
 }
 
 // ---------------------------------------------------------------- Change
-
-Change::Change(SheetData& sheet, ChangeKind kind, const Rect& area)
-    : sheet_(sheet), kind_(kind), area_(area) {
-    if (sheet_.book) outermost_ = sheet_.book->journal.Open();
-}
-
-Change::~Change() {
-    if (!sheet_.book) return;
-    if (!done_ && wrote_ && outermost_) sheet_.book->journal.Record(kind_, sheet_.id, area_);
-    sheet_.book->journal.Close();
-}
 
 void Change::Tell(const Rect& area) const {
     if (sheet_.book && sheet_.book->app) sheet_.book->app->CellsChanged.Raise(sheet_, area);
@@ -87,12 +75,6 @@ void Change::TellShift(const CellShift& shift) const {
     if (sheet_.book && sheet_.book->app) sheet_.book->app->CellsShifted.Raise(sheet_, shift);
 }
 
-void Change::Done(bool notify) {
-    done_ = true;
-    if (!sheet_.book) return;
-    if (outermost_ && wrote_) sheet_.book->journal.Record(kind_, sheet_.id, area_);
-    if (notify) Tell(area_);
-}
 
 namespace {
 // Sheets and names are what references resolve through.

@@ -2,8 +2,9 @@
 // The one door through which a workbook changes: cell content, formats, merges, links,
 // conditional formats, row and column moves, widths, names, sheets and protection. Each change
 // is recorded as one entry of its workbook's journal (journal.h), which dirties the workbook,
-// and cell changes raise CellsChanged afterwards, so recalculation, repainting and (later)
-// undo all hang on this seam. No other code writes to the cell store or raises CellsChanged.
+// and changes of cells raise CellsChanged afterwards (a width or a hidden line is none), so
+// recalculation, repainting and (later) undo all hang on this seam. No other code writes to
+// the cell store or raises CellsChanged.
 //
 // The door is this header and the files named mutation*.cpp: mutation.cpp (the change scope
 // and the cell writes), mutation_formats.cpp (formats at four levels).
@@ -23,12 +24,7 @@
 #include "host/style.h"
 #include "runtime/variant.h"
 
-namespace host {
-
-struct SheetData;
-struct WorkbookData;
-
-namespace mutate {
+namespace host::mutate {
 
 // Error 1004 when the sheet's contents are protected (or the sheet is a chart).
 void CheckWritable(const SheetData& sheet);
@@ -37,14 +33,22 @@ void CheckAlive(const SheetData& sheet);
 
 // One change of one sheet in progress: the only holder of the cell store's writers. Open it
 // once the request has been checked, write through it, and end it with Done, which records
-// the change and raises CellsChanged over its area. A change that an error interrupts after
+// the change (if it wrote, through the writers below or as told by Wrote) and raises
+// CellsChanged over its area. A change that an error interrupts after
 // it wrote is still recorded (the workbook did change), without events; one that wrote
 // nothing leaves no trace. Changes opened while another is open on the same workbook are part
 // of that one: they raise their events but leave no entry of their own.
 class Change {
 public:
-    Change(SheetData& sheet, ChangeKind kind, const Rect& area);
-    ~Change();
+    Change(SheetData& sheet, ChangeKind kind, const Rect& area)
+        : sheet_(sheet), book_(sheet.book), kind_(kind), area_(area) {
+        if (book_) outermost_ = book_->journal.Open();
+    }
+    ~Change() {
+        if (!book_) return;
+        if (!done_ && wrote_ && outermost_) book_->journal.Record(kind_, sheet_.id, area_);
+        book_->journal.Close();
+    }
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
 
@@ -93,13 +97,19 @@ public:
     // whoever keeps cell positions (the calculation engine) follows the move first.
     void TellShift(const CellShift& shift) const;
     // Records the change and raises CellsChanged over its area (unless `notify` is false).
-    void Done(bool notify = true);
+    void Done(bool notify = true) {
+        done_ = true;
+        if (!book_) return;
+        if (outermost_ && wrote_) book_->journal.Record(kind_, sheet_.id, area_);
+        if (notify) Tell(area_);
+    }
     // Ends a change that turned out to change nothing (a search that found nothing to replace).
     void Discard() noexcept { done_ = true; }
 
 private:
     CellStore& Store() const noexcept { return sheet_.cells; }
     SheetData& sheet_;
+    WorkbookData* book_;  // kept: the journal opened is the one closed
     ChangeKind kind_;
     Rect area_;
     bool outermost_ = false;
@@ -152,7 +162,9 @@ uint32_t InheritedStyleId(const SheetData& sheet, int row, int column);
 void RebindStyles(SheetData& sheet, const StyleTable& from);
 // Error 1004 when `area` covers part of an array formula's block; blocks that lie wholly
 // inside `area` are forgotten, as their cells are about to be overwritten or cleared.
-void CheckArrayBlocks(SheetData& sheet, const Rect& area);
+void CheckArrayBlockParts(SheetData& sheet, const Rect& area);
+inline void CheckArrayBlocks(SheetData& sheet, const Rect& area) {
+    if (!sheet.arrayBlocks.empty()) CheckArrayBlockParts(sheet, area);
+}
 
-}  // namespace mutate
-}  // namespace host
+}  // namespace host::mutate

@@ -7,6 +7,8 @@
 #include "host/calc/formula.h"
 #include "host/calc/entry.h"
 #include "host/format/display_text.h"
+#include "host/host_clock.h"
+#include "host/format/format_cache.h"
 #include "host/format/number_format.h"
 #include "host/model.h"
 #include "host/mutation.h"
@@ -56,16 +58,17 @@ bool ReplaceNoCase(std::string& s, const std::string& what, const std::string& r
 std::string BarText(const SheetData& sheet, int row, int column, const runtime::Variant& v) {
     if (v.IsNumber() || v.IsDate()) {
         const double x = v.AsNumber();
-        const bool date = v.IsDate() || (sheet.book && format::IsDateFormat(
-                                                           mutate::EffectiveStyle(sheet, row, column).numberFormat));
+        const format::FormatCache& codes = format::FormatCodesOf(sheet);  // of a live sheet
+        const bool date =
+            v.IsDate() || format::IsDateFormat(mutate::EffectiveStyle(sheet, row, column).numberFormat, codes);
         if (!date || x < 0) return runtime::CStr(x);
-        if (x == std::floor(x)) return format::FormatValue(x, "yyyy/m/d");
-        if (x < 1) return format::FormatValue(x, "h:mm:ss");
-        return format::FormatValue(x, "yyyy/m/d h:mm:ss");
+        if (x == std::floor(x)) return format::FormatValue(x, "yyyy/m/d", codes);
+        if (x < 1) return format::FormatValue(x, "h:mm:ss", codes);
+        return format::FormatValue(x, "yyyy/m/d h:mm:ss", codes);
     }
     if (v.IsText()) {
         const std::string& text = v.AsText();
-        if (!text.empty() && (text.front() == '=' || text.front() == '\'' || calc::ParseEntry(text)) &&
+        if (!text.empty() && (text.front() == '=' || text.front() == '\'' || calc::ParseEntry(text, ClockOf(sheet))) &&
             !format::IsTextFormat(mutate::EffectiveStyle(sheet, row, column).numberFormat))
             return "'" + text;
         return text;

@@ -1,6 +1,9 @@
+#include "host/format/number_format.h"
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/range.h"
+#include "runtime/error.h"
+#include "runtime/text.h"
 
 namespace host {
 
@@ -11,6 +14,8 @@ std::string Range::NumberFormat() const {
 
 void Range::SetNumberFormat(const std::string& format) {
     SheetData& sheet = *Sheet();
+    if (runtime::Len(format) > format::kMaxCodeLength)
+        runtime::Raise(runtime::err::Application, "Unable to set the NumberFormat property of the Range class");
     for (Rect a : AreaRects())
         mutate::ChangeStyle(sheet, a, [&](Style& s) { s.numberFormat = format; });
 }

@@ -1,7 +1,9 @@
 #include "host/worksheet_function.h"
 
+#include "host/application.h"
 #include "host/calc/criterion.h"
 #include "host/calc/functions.h"
+#include "host/format/format_cache.h"
 #include "host/model.h"
 #include "runtime/error.h"
 
@@ -23,14 +25,14 @@ double WorksheetFunction::CountA(const Range& range) const {
 
 double WorksheetFunction::CountIf(const Range& range, const runtime::Variant& criterion) const {
     const SheetData& sheet = *range.Sheet();
-    calc::Criterion c(criterion);
+    calc::Criterion c(criterion, app_->Clock());
     if (c.error()) Fail("CountIf");
     return calc::CountIf(sheet, range.FirstArea(), c);
 }
 
 std::string WorksheetFunction::Text(const runtime::Variant& value, const std::string& format) const {
     if (value.IsError() || value.IsArray()) Fail("Text");
-    return calc::FormatAsText(value, format);
+    return calc::FormatAsText(value, format, app_->Clock(), format::FormatCodesOf(*app_));
 }
 
 }  // namespace host

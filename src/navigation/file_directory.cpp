@@ -133,7 +133,7 @@ void BuildFileDirectory(tool::ToolContext& ctx) {
     const auto folder = ctx.prompts.PickFolder("");
     if (!folder) return;
 
-    const double start = runtime::Clock::Instance().Steady();
+    const double start = ctx.app.Clock().Steady();
     FileList files(kRowsForFiles);
     CollectFiles(files, "*", *folder);
     if (files.Count() == 0) {
@@ -152,7 +152,7 @@ void BuildFileDirectory(tool::ToolContext& ctx) {
         Say(ctx, "当前工作表不能写入，未建立文件目录。");
         return;
     }
-    const double seconds = runtime::Clock::Instance().Steady() - start;
+    const double seconds = ctx.app.Clock().Steady() - start;
     const int answer =
         ctx.prompts.MsgBox(Question(app, files.Count(), seconds, TooLongForALink(files)),
                            ui::vbYesNo + ui::vbQuestion, "链接");

@@ -29,11 +29,6 @@ double SystemNow() {
 
 }  // namespace
 
-Clock& Clock::Instance() {
-    static Clock clock;
-    return clock;
-}
-
 double Clock::Now() const { return fixed_ ? *fixed_ : SystemNow(); }
 
 double Clock::Today() const { return std::floor(Now()); }

@@ -1,7 +1,9 @@
 #pragma once
-// The clock of the run-time: the current date and time as 1900-system serials and the
-// seconds since midnight (the host language's Timer). Tests and the console may fix it to
-// a moment so that tools that print today's date give repeatable output.
+// A clock of the run-time: the current date and time as 1900-system serials and the seconds
+// since midnight (the host language's Timer). Each host owns one, so that worksheet TODAY,
+// typed month-and-day entries and the tools' Date and Timer agree on "now" within a host;
+// tests and the console fix it to a moment so that tools that print today's date give
+// repeatable output, without touching any other host.
 
 #include <optional>
 
@@ -9,10 +11,12 @@ namespace runtime {
 
 class Clock {
   public:
-    // The one clock of the process. A singleton on purpose: "now" is process-wide in the
-    // host as well, and every layer (worksheet TODAY, the tools' Date and Timer) must agree
-    // on it, including when a script has fixed it. Used from the UI thread only.
-    static Clock& Instance();
+    Clock() = default;  // the system clock
+    static Clock FixedAt(double serial) {
+        Clock clock;
+        clock.SetFixed(serial);
+        return clock;
+    }
 
     double Now() const;    // local date and time: serial with the time as fraction
     double Today() const;  // the whole serial of Now()
@@ -27,26 +31,26 @@ class Clock {
     std::optional<double> Fixed() const { return fixed_; }
 
   private:
-    Clock() = default;
     std::optional<double> fixed_;
 };
 
-// Fixes the clock for one scope and puts back what was there before.
+// Fixes a clock for one scope and puts back what was there before.
 class ScopedFixedClock {
   public:
-    explicit ScopedFixedClock(double serial) : previous_(Clock::Instance().Fixed()) {
-        Clock::Instance().SetFixed(serial);
+    ScopedFixedClock(Clock& clock, double serial) : clock_(clock), previous_(clock.Fixed()) {
+        clock_.SetFixed(serial);
     }
     ~ScopedFixedClock() {
         if (previous_)
-            Clock::Instance().SetFixed(*previous_);
+            clock_.SetFixed(*previous_);
         else
-            Clock::Instance().ClearFixed();
+            clock_.ClearFixed();
     }
     ScopedFixedClock(const ScopedFixedClock&) = delete;
     ScopedFixedClock& operator=(const ScopedFixedClock&) = delete;
 
   private:
+    Clock& clock_;
     std::optional<double> previous_;
 };
 

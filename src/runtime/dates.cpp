@@ -64,16 +64,19 @@ long long FloorDiv(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
+constexpr std::string_view kMonthNames[] = {"January", "February", "March",     "April",
+                                             "May",     "June",     "July",      "August",
+                                             "September", "October", "November", "December"};
+constexpr std::string_view kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                          "Thursday", "Friday", "Saturday"};
 
+int SundayBasedWeekday(long long wholeDay) { return int((wholeDay + 6) % 7 + 1); }  // serial 1 is a Sunday
+
+// n (never negative) with leading zeros to `width` digits.
 std::string Number(long long n, int width) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%0*lld", width, n);
-    return buf;
+    std::string s = std::to_string(n);
+    if (int(s.size()) < width) s.insert(0, size_t(width) - s.size(), '0');
+    return s;
 }
 
 // Takes the longest token of `c` allowed by `sizes` out of a run of `run` letters.
@@ -105,12 +108,34 @@ int DayOf(double serial) { return CivilOfSerial(serial).day; }
 
 int WeekdayOf(double serial, int first_day) {
     if (first_day < 1 || first_day > 7) Raise(err::InvalidProcedureCall);
-    const long long sunday_based = (WholeDay(serial) + 6) % 7 + 1;  // serial 1 is a Sunday
-    return static_cast<int>((sunday_based - first_day + 7) % 7 + 1);
+    const int sunday_based = SundayBasedWeekday(WholeDay(serial));
+    return (sunday_based - first_day + 7) % 7 + 1;
+}
+
+CivilDate DateOf(double serial) {
+    const Civil date = CivilOfSerial(serial);
+    return {static_cast<int>(date.year), date.month, date.day, SundayBasedWeekday(WholeDay(serial))};
+}
+
+std::string_view MonthName(int month) { return kMonthNames[month - 1]; }
+std::string_view DayName(int weekday) { return kDayNames[weekday - 1]; }
+
+void AppendDateField(std::string& out, char letter, int letters, const CivilDate& date) {
+    if (letter == 'y') {
+        out += letters <= 2 ? Number(date.year % 100, 2) : Number(date.year, 4);
+        return;
+    }
+    const bool month = letter == 'm';
+    const int number = month ? date.month : date.day;
+    const std::string_view name = month ? MonthName(date.month) : DayName(date.weekday);
+    if (letters <= 2) out += Number(number, letters);
+    else if (letters == 3) out += name.substr(0, 3);
+    else if (letters == 4 || !month) out += name;
+    else out += name.substr(0, 1);
 }
 
 std::string FormatDate(double serial, std::string_view pattern) {
-    const Civil date = CivilOfSerial(serial);
+    const CivilDate date = DateOf(serial);
     std::string out;
     for (size_t i = 0; i < pattern.size();) {
         const char c = pattern[i];
@@ -134,25 +159,11 @@ std::string FormatDate(double serial, std::string_view pattern) {
         }
         size_t run = 0;
         while (i + run < pattern.size() && (pattern[i + run] | 0x20) == lower) ++run;
-        int size = 1;
-        if (lower == 'y') {
-            size = TakeToken(run, {4, 2, 1});
-            if (size == 4) out += Number(date.year, 4);
-            else if (size == 2) out += Number(date.year % 100, 2);
-            else out += std::to_string(WholeDay(serial) - SerialOfCivil(date.year, 1, 1) + 1);
-        } else if (lower == 'm') {
-            size = TakeToken(run, {4, 3, 2, 1});
-            const std::string name = kMonthNames[date.month - 1];
-            if (size == 4) out += name;
-            else if (size == 3) out += name.substr(0, 3);
-            else out += Number(date.month, size);
-        } else {
-            size = TakeToken(run, {4, 3, 2, 1});
-            const std::string name = kDayNames[WeekdayOf(serial) - 1];
-            if (size == 4) out += name;
-            else if (size == 3) out += name.substr(0, 3);
-            else out += Number(date.day, size);
-        }
+        const int size = lower == 'y' ? TakeToken(run, {4, 2, 1}) : TakeToken(run, {4, 3, 2, 1});
+        if (lower == 'y' && size == 1)  // the language's "y" is the day of the year
+            out += std::to_string(WholeDay(serial) - SerialOfCivil(date.year, 1, 1) + 1);
+        else
+            AppendDateField(out, lower, size, date);
         i += size;
     }
     return out;

@@ -22,6 +22,28 @@ int YearOf(double serial);
 int MonthOf(double serial);
 int DayOf(double serial);
 
+// The date of a serial all at once, as YearOf, MonthOf, DayOf and WeekdayOf give it one part
+// at a time (weekday 1 Sunday ... 7 Saturday); a serial outside the dates raises error 5.
+struct CivilDate {
+    int year;
+    int month;
+    int day;
+    int weekday;
+};
+CivilDate DateOf(double serial);
+
+// The English names date patterns and number formats write: month 1 to 12, weekday 1
+// (Sunday) to 7.
+std::string_view MonthName(int month);
+std::string_view DayName(int weekday);
+
+// The year ('y'), month ('m') or day ('d') of `date` as a run of `letters` of that letter
+// writes it, for FormatDate and the host's number formats alike: a year in two digits for
+// one or two letters and in four from three on; a month or a day as its number for one
+// letter, with a leading zero for two, the first three letters of its English name (a day's
+// weekday) for three, the whole name for four, and a month's first letter from five on.
+void AppendDateField(std::string& out, char letter, int letters, const CivilDate& date);
+
 // 1 to 7 counted from `first_day` (1 Sunday ... 7 Saturday; other values raise error 5).
 // Serials before 61 keep the host's count, in which serial 1 is a Sunday.
 int WeekdayOf(double serial, int first_day = 1);

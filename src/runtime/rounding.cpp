@@ -1,6 +1,8 @@
 #include "runtime/rounding.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <string>
 
@@ -48,6 +50,21 @@ double RoundHalfEven(double x, int decimals) {
     std::from_chars(scaled.data(), scaled.data() + scaled.size(), value);
     if (value == 0) return 0.0;
     return std::signbit(x) ? -value : value;
+}
+
+FifteenDigits SignificantDigits(double x) {
+    FifteenDigits out;
+    std::fill(std::begin(out.digits), std::end(out.digits), '0');
+    out.exponent = 0;
+    if (x == 0 || !std::isfinite(x)) return out;
+    // d.dddddddddddddde±xx; std::to_chars is many times faster than printf.
+    char buf[32];
+    const auto done =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+    out.digits[0] = buf[0];
+    std::copy(buf + 2, buf + 16, out.digits + 1);
+    std::from_chars(buf + 17 + (buf[17] == '+'), done.ptr, out.exponent);
+    return out;
 }
 
 // Neither shows a zero with a sign, so -0.5 becomes 0 and not -0.

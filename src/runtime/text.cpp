@@ -16,16 +16,13 @@ size_t SequenceLength(std::string_view s, size_t i, char32_t& cp) {
         cp = b0;
         return 1;
     }
-    size_t len;
+    const size_t len = Utf8SequenceLength(b0);
     char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, min = 0x80, cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, min = 0x800, cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, min = 0x10000, cp = b0 & 0x07;
-    } else {
-        return 0;
+    switch (len) {
+        case 2: min = 0x80, cp = b0 & 0x1F; break;
+        case 3: min = 0x800, cp = b0 & 0x0F; break;
+        case 4: min = 0x10000, cp = b0 & 0x07; break;
+        default: return 0;  // a byte that leads no sequence
     }
     if (i + len > s.size()) return 0;
     for (size_t k = 1; k < len; ++k) {

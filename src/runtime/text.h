@@ -17,6 +17,17 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 long long Len(std::string_view s);
 
+// The length of the sequence that a UTF-8 lead byte announces: 1 for ASCII and for a byte
+// that leads no sequence (a continuation byte or 0xF8 and above), so that a walk over bad
+// bytes still moves on.
+constexpr size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
 // Negative lengths and starts below 1 raise error 5; counts past the end stop at the end.
 std::string Left(std::string_view s, long long n);
 std::string Right(std::string_view s, long long n);

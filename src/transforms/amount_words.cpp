@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/text.h"
+#include "host/format/chinese_numerals.h"
 
 namespace transforms {
 
 namespace {
 
-constexpr std::u32string_view kDigits = U"零壹贰叁肆伍陆柒捌玖";
 constexpr int kMaxSignificantDigits = 15;
 
 constexpr std::string_view kYuan = "元";
@@ -104,8 +103,8 @@ std::string HostAmountText(const AmountParts& parts, std::string_view yuanWords)
     y += yuanWords;
     if (parts.jiao != 0 || parts.fen != 0) {
         y += '.';
-        runtime::AppendUtf8(y, kDigits[size_t(parts.jiao)]);
-        if (parts.fen != 0) runtime::AppendUtf8(y, kDigits[size_t(parts.fen)]);
+        y += host::format::kFinancialDigits[parts.jiao];  // the digits the host's [DBnum2] writes
+        if (parts.fen != 0) y += host::format::kFinancialDigits[parts.fen];
     }
     return y;
 }

@@ -66,7 +66,7 @@ Check CheckBlock(tool::ToolContext& ctx, const host::Range& t) {
 
 // False when the person cancelled the host's warning that merging discards values: then
 // nothing has been written.
-bool WriteCalendar(host::Range t) {
+bool WriteCalendar(host::Range t, double today) {
     const std::string a = t.Address(false, false);
 
     // The title is merged first, so that a Cancel of the host's merge warning leaves the
@@ -74,7 +74,7 @@ bool WriteCalendar(host::Range t) {
     host::Range title = t.Resize(1, 7);
     title.Merge();
     if (!title.MergeCells()) return false;
-    t.SetValue(runtime::FormatDate(runtime::Clock::Instance().Today(), kCalendarTitlePattern));
+    t.SetValue(runtime::FormatDate(today, kCalendarTitlePattern));
     title.SetHorizontalAlignment(host::xlCenter);
     title.Interior().SetColorIndex(kBlack);
     title.Font().SetColorIndex(kWhite);
@@ -120,7 +120,7 @@ void BuildCalendar(tool::ToolContext& ctx) {
     ScreenUpdatingOff screen(app);
     if (check == Check::Refused) return fail(screen);
     try {
-        WriteCalendar(*t);
+        WriteCalendar(*t, app.Clock().Today());
     } catch (const runtime::Error&) {
         // Not foreseen by the check: what was written stays behind the message.
         fail(screen);

@@ -78,7 +78,7 @@ void ClearColumnDuplicates(tool::ToolContext& ctx) {
         ctx.prompts.MsgBox(std::string(kMergedInColumn), ui::vbInformation, tool::kMessageTitle);
         return;
     }
-    if (auto repeats = CellsAt(ctx.app, *column, RepeatPositions(ColumnValues(*column))))
+    if (auto repeats = CellsAt(ctx.app, *column, RepeatPositions(ColumnValues(*column), ctx.app.Clock())))
         repeats->ClearContents();
     column->Cells(1, 1).Select();
 }
@@ -91,7 +91,7 @@ void MarkDuplicates(tool::ToolContext& ctx) {
         ScreenUpdatingOff screen(ctx.app);
         column = WorkColumn(ctx.app, selection);
         if (!column) return;
-        const std::vector<int> repeats = RepeatPositions(ColumnValues(*column));
+        const std::vector<int> repeats = RepeatPositions(ColumnValues(*column), ctx.app.Clock());
         // A cell that no longer repeats loses the mark an earlier run gave it; a repeat that
         // carries its mark already keeps it as it is.
         std::vector<int> stale, fresh;

@@ -40,8 +40,8 @@ uint64_t Mixed(uint64_t h) {
 // The values seen so far in one open-addressed table, so that a look-up neither allocates nor
 // folds a text into a copy: texts are hashed and compared with their case folded on the fly.
 class SeenValues {
-  public:
-    explicit SeenValues(size_t expected) {
+public:
+    SeenValues(size_t expected, const runtime::Clock& clock) : clock_(clock) {
         size_t size = 16;
         while (size < 2 * expected) size *= 2;
         slots_.assign(size, Slot{});
@@ -70,7 +70,7 @@ class SeenValues {
         const std::string_view digits = WithoutSpaces(text);
         if (IsLongDigitText(digits)) return Text(digits, Kind::Digits);
         double x;
-        if (host::calc::TextAsNumber(text, x)) return Number(x);
+        if (host::calc::TextAsNumber(text, x, clock_)) return Number(x);
         return Text(text, Kind::Folded);
     }
 
@@ -136,14 +136,15 @@ class SeenValues {
         }
     }
 
+    const runtime::Clock& clock_;
     std::vector<Slot> slots_;
     std::vector<Key> keys_;
 };
 
 }  // namespace
 
-std::vector<int> RepeatPositions(const std::vector<runtime::Variant>& values) {
-    SeenValues seen(values.size());
+std::vector<int> RepeatPositions(const std::vector<runtime::Variant>& values, const runtime::Clock& clock) {
+    SeenValues seen(values.size(), clock);
     std::vector<int> repeats;
     for (size_t i = 0; i < values.size(); ++i)
         if (seen.Repeats(values[i])) repeats.push_back(int(i));

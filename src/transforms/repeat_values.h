@@ -17,10 +17,15 @@
 
 #include "runtime/variant.h"
 
+namespace runtime {
+class Clock;
+}
+
 namespace transforms {
 
 // The positions (from 0) of the values that repeat an earlier one, in order; one pass with
 // one hash look-up per value.
-std::vector<int> RepeatPositions(const std::vector<runtime::Variant>& values);
+// Month-and-day texts read as dates of the year of `clock`, as the host reads them.
+std::vector<int> RepeatPositions(const std::vector<runtime::Variant>& values, const runtime::Clock& clock);
 
 }  // namespace transforms

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "form_dialog.h"
 #include "host/range.h"
 #include "host/workbook.h"
+#include "io/xlsx.h"
 #include "host/worksheet.h"
 #include "main_window.h"
 #include "ui/forms.h"
@@ -172,6 +174,24 @@ TEST_F(WindowTest, TheCellMenuCarriesZestrasEntry) {
     });
     QTest::mouseClick(Grid()->viewport(), Qt::RightButton, {}, CellCentre(2, 2));
     delete menu;
+}
+
+TEST_F(WindowTest, OpensAWorkbookFileAndSavesItBack) {
+    const std::string path = QDir::tempPath().toStdString() + "/zestra-window-test.xlsx";
+    host_.App().Range("A1").SetValue(runtime::Variant("季度"));
+    host_.App().Range("B1").SetValue(runtime::Variant(42.0));
+    io::Save(host_.App().ActiveWorkbook(), path);
+    host_.Window().OpenFile(QString::fromStdString(path));
+    EXPECT_EQ(host_.App().Workbooks().Count(), 2);
+    EXPECT_EQ(Grid()->model()->index(0, 0).data().toString(), "季度");
+    EXPECT_EQ(Grid()->model()->index(0, 1).data().toString(), "42");
+    host_.App().Range("B1").SetValue(runtime::Variant(43.0));
+    host_.Window().SaveFile(false);
+    EXPECT_TRUE(host_.App().ActiveWorkbook().Saved());
+    host::Application again;
+    io::Open(again, path);
+    EXPECT_EQ(again.Range("B1").Value(), runtime::Variant(43.0));
+    std::remove(path.c_str());
 }
 
 TEST_F(WindowTest, DisconnectingTakesZestrasMenuAway) {

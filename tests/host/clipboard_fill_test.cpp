@@ -106,6 +106,9 @@ TEST_F(ClipboardFillTest, AutoFillContinuesListsAndNumbersAndCopiesTheRest) {
         {{"Beta", "x"}, {"Gamma", "x", "Alpha"}},
         {{1.0, 2.0}, {3.0, 4.0, 5.0}},
         {{1.0, 1.0}, {1.0, 1.0, 1.0}},
+        // A line that leaves the double range stores #NUM!, never an infinity or NaN.
+        {{1e308, 1.5e308}, {runtime::ErrorValue::Num, runtime::ErrorValue::Num, runtime::ErrorValue::Num}},
+        {{-1e308, -1.7e308}, {runtime::ErrorValue::Num, runtime::ErrorValue::Num, runtime::ErrorValue::Num}},
         {{runtime::Date{45000}}, {runtime::Date{45001}, runtime::Date{45002}, runtime::Date{45003}}},
         {{runtime::Date{45000}, runtime::Date{45007}},
          {runtime::Date{45014}, runtime::Date{45021}, runtime::Date{45028}}},

@@ -67,6 +67,16 @@ TEST_F(FormatsTest, AlignmentNumberFormatAndFont) {
     EXPECT_EQ(ErrorOf([&] { R("A1").SetHorizontalAlignment(99); }), 1004);
     EXPECT_EQ(ErrorOf([&] { R("A1").Interior().SetColorIndex(57); }), 1004);
     EXPECT_EQ(ErrorOf([&] { R("A1").Font().SetSize(0); }), 1004);
+    // A code is at most 255 characters, a CJK one counting one; a longer one changes nothing.
+    std::string tooLong;
+    for (int i = 0; i < 128; ++i) tooLong += "0元";
+    const std::string longest = tooLong.substr(0, tooLong.size() - std::string("元").size());
+    R("B1").SetNumberFormat("0.00");
+    EXPECT_EQ(ErrorOf([&] { R("A1:B1").SetNumberFormat(tooLong); }), 1004);
+    EXPECT_EQ(R("A1").NumberFormat(), "@");
+    EXPECT_EQ(R("B1").NumberFormat(), "0.00");
+    R("A1:B1").SetNumberFormat(longest);
+    EXPECT_EQ(R("B1").NumberFormat(), longest);
 }
 
 TEST_F(FormatsTest, PaletteMatchesTheHostsColours) {

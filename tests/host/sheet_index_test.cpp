@@ -70,5 +70,20 @@ TEST_F(SheetIndexTest, FormulasFollowSheetsAndNamesWithoutARescan) {
     EXPECT_TRUE(Book().Sheets().Item("Sheet1").Range("A1").Value().IsError());
 }
 
+// Writes to a book without formulas are followed at once by a formula entered later on
+// another sheet.
+TEST_F(SheetIndexTest, AFormulaEnteredLaterReadsABookThatHadNone) {
+    Worksheet other = Book().Sheets().Add();
+    Worksheet first = Book().Sheets().Item("Sheet1");
+    first.Range("A1").SetValue(1.0);
+    first.Range("A2").SetValue(2.0);
+    other.Range("B1").SetFormula("=Sheet1!A1*10");
+    first.Range("A1").SetValue(4.0);
+    EXPECT_EQ(other.Range("B1").Value(), runtime::Variant(40.0));
+    first.Range("B1").SetFormula("=A2+1");
+    first.Range("A2").SetValue(5.0);
+    EXPECT_EQ(first.Range("B1").Value(), runtime::Variant(6.0));
+}
+
 }  // namespace
 }  // namespace host::testing

@@ -84,7 +84,7 @@ class FileDirectoryTest : public tool::testing::ToolTest {
     }
 
     fs::path root_;
-    runtime::ScopedFixedClock fixed_{46000.5};  // the elapsed time reads 0.00
+    runtime::ScopedFixedClock fixed_{app.Clock(), 46000.5};  // the elapsed time reads 0.00
 };
 
 TEST_F(FileDirectoryTest, TheWalkListsFilesFirstThenEachSubfolderInNameOrder) {

@@ -11,30 +11,29 @@ namespace runtime {
 namespace {
 
 TEST(Clock, FixedMomentGivesNowTodayAndTimer) {
-    ScopedFixedClock fixed(DateSerial(2026, 12, 22) + 0.75);
-    const Clock& clock = Clock::Instance();
+    const Clock clock = Clock::FixedAt(DateSerial(2026, 12, 22) + 0.75);
     EXPECT_EQ(clock.Now(), 46378.75);
     EXPECT_EQ(clock.Today(), 46378);
     EXPECT_DOUBLE_EQ(clock.Timer(), 18 * 3600.0);
 }
 
 TEST(Clock, TheSteadyClockNeverGoesBackAndStandsStillWhileFixed) {
-    const Clock& clock = Clock::Instance();
+    Clock clock;
     const double a = clock.Steady();
     const double b = clock.Steady();
     EXPECT_LE(a, b);
-    ScopedFixedClock fixed(DateSerial(2026, 12, 22) + 0.999);
+    ScopedFixedClock fixed(clock, DateSerial(2026, 12, 22) + 0.999);
     const double start = clock.Steady();
     EXPECT_EQ(clock.Steady() - start, 0);
 }
 
 TEST(Clock, ScopesRestoreThePreviousSetting) {
-    Clock& clock = Clock::Instance();
+    Clock clock;
     ASSERT_FALSE(clock.Fixed());
     {
-        ScopedFixedClock outer(100.5);
+        ScopedFixedClock outer(clock, 100.5);
         {
-            ScopedFixedClock inner(200.25);
+            ScopedFixedClock inner(clock, 200.25);
             EXPECT_EQ(clock.Now(), 200.25);
         }
         EXPECT_EQ(clock.Now(), 100.5);
@@ -44,12 +43,16 @@ TEST(Clock, ScopesRestoreThePreviousSetting) {
     EXPECT_EQ(clock.Today(), 300);
     clock.ClearFixed();
     EXPECT_FALSE(clock.Fixed());
+    // Clocks are independent: fixing one leaves every other as it was.
+    const Clock other;
+    clock.SetFixed(400);
+    EXPECT_FALSE(other.Fixed());
 }
 
 TEST(Clock, SystemTimeIsTodaysLocalSerial) {
     // Compared with the C library's own reading of the local date; a second read is
     // taken when midnight passes between the two.
-    const Clock& clock = Clock::Instance();
+    const Clock clock;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const double now = clock.Now();
         const std::time_t t = std::time(nullptr);

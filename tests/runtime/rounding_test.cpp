@@ -44,6 +44,28 @@ TEST(Rounding, EdgeValues) {
     EXPECT_EQ(ErrorOf([] { RoundHalfEven(1.5, -1); }), err::InvalidProcedureCall);
 }
 
+TEST(Rounding, FifteenSignificantDigits) {
+    const struct {
+        double x;
+        const char* digits;
+        int exponent;
+    } cases[] = {
+        {0.1 + 0.2, "300000000000000", -1},
+        {999999999999999.9, "100000000000000", 15},  // rounds into the next power of ten
+        {-2.5, "250000000000000", 0},
+        {1234567890123456, "123456789012346", 15},
+        {5e-324, "494065645841247", -324},
+        {1.5e308, "150000000000000", 308},
+        {0, "000000000000000", 0},
+        {std::numeric_limits<double>::infinity(), "000000000000000", 0},
+    };
+    for (const auto& c : cases) {
+        const FifteenDigits d = SignificantDigits(c.x);
+        EXPECT_EQ(std::string(d.digits, 15), c.digits) << c.x;
+        EXPECT_EQ(d.exponent, c.exponent) << c.x;
+    }
+}
+
 TEST(Rounding, IntGoesDownFixGoesTowardZero) {
     EXPECT_EQ(Int(8.4), 8);
     EXPECT_EQ(Int(-8.4), -9);

@@ -34,7 +34,7 @@ protected:
     // Runs the command from its menu entry with the active cell at `at` on the day `today`.
     void Run(std::string_view at, double today) {
         R(at).Select();
-        runtime::ScopedFixedClock clock(today);
+        runtime::ScopedFixedClock clock(app.Clock(), today);
         for (const host::CommandBarControl& entry : Popup().Controls().All())
             if (entry.OnAction() == "日历") return entry.Execute();
         FAIL() << "no menu entry with the key 日历";

@@ -10,9 +10,12 @@
 
 #include "../host/fixture.h"
 #include "host/application.h"
+#include "runtime/clock.h"
 
 namespace transforms {
 namespace {
+
+const runtime::Clock clock = runtime::Clock::FixedAt(46000.5);
 
 using runtime::Date;
 using runtime::ErrorValue;
@@ -73,7 +76,7 @@ const std::vector<Pair>& Pairs() {
 TEST(RepeatValuesTest, SecondValueRepeatsTheFirstByTheRule) {
     for (const Pair& p : Pairs()) {
         const std::vector<int> expected = p.repeats ? std::vector<int>{1} : std::vector<int>{};
-        EXPECT_EQ(RepeatPositions({p.first, p.second}), expected) << p.what;
+        EXPECT_EQ(RepeatPositions({p.first, p.second}, clock), expected) << p.what;
     }
 }
 
@@ -96,9 +99,8 @@ TEST(RepeatValuesTest, RuleAgreesWithCountIfOnPlainValues) {
 }
 
 TEST(RepeatValuesTest, OnlyLaterOccurrencesRepeat) {
-    const std::vector<Variant> column = {"b", "a", "B",       Variant(), "a",
-                                         "c", "b", Variant(), 1.0,       "1"};
-    EXPECT_EQ(RepeatPositions(column), (std::vector<int>{2, 4, 6, 9}));
+    const std::vector<Variant> column = {"b", "a", "B", Variant(), "a", "c", "b", Variant(), 1.0, "1"};
+    EXPECT_EQ(RepeatPositions(column, clock), (std::vector<int>{2, 4, 6, 9}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "host/calc/engine.h"
 #include "host/calc/entry.h"
 #include "host/calc/formula.h"
+#include "host/calc/model_access.h"
 #include "host/format/number_format.h"
 #include "host/model.h"
 #include "host/mutation.h"
@@ -50,7 +51,7 @@ std::optional<std::string> EntryFormatOf(const SheetData& sheet, const Expr& e, 
             const Cell* c = sheet.cells.Find(e.ref.rect.row1, e.ref.rect.column1);
             if (!c || c->style == 0) return std::nullopt;
             const std::string& code = sheet.book->styles.Get(c->style).numberFormat;
-            if (format::IsDateFormat(code)) return code;
+            if (format::IsDateFormat(code, EngineOf(sheet).Model().FormatCodes())) return code;
             return std::nullopt;
         }
         default: return std::nullopt;
@@ -107,6 +108,7 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Varia
         ExprPtr expr;
     };
     std::vector<Pending> extras;
+    const runtime::Clock& clock = EngineOf(sheet).Model().Clock();  // month and day of this year
     const int width = area.Width();
     for (size_t i = 0; i < values.size(); ++i) {
         runtime::Variant& v = values[i];
@@ -136,7 +138,7 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Varia
             extras.push_back({row, column, text, "", std::move(expr)});
             continue;
         }
-        if (auto entry = ParseEntry(text)) {
+        if (auto entry = ParseEntry(text, clock)) {
             if (!entry->format.empty()) extras.push_back({row, column, "", entry->format, nullptr});
             v = std::move(entry->value);
         }
@@ -182,7 +184,7 @@ void PlaceCopiedFormula(mutate::Change& change, int row, int column, const std::
 runtime::Variant ValueAsRead(const SheetData& sheet, const Cell& cell) {
     if (!cell.value.IsNumber() || cell.style == 0) return cell.value;
     const std::string& code = sheet.book->styles.Get(cell.style).numberFormat;
-    if (!format::IsDateFormat(code)) return cell.value;
+    if (!format::IsDateFormat(code, EngineOf(sheet).Model().FormatCodes())) return cell.value;
     return runtime::Date{cell.value.AsNumber()};
 }
 

@@ -31,14 +31,6 @@ int CompareNoCase(const std::string& a, const std::string& upper) {
     return a.size() == upper.size() ? 0 : a.size() < upper.size() ? -1 : 1;
 }
 
-size_t CharLen(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 6) return 2;
-    if ((lead >> 4) == 14) return 3;
-    if ((lead >> 3) == 30) return 4;
-    return 1;
-}
-
 // * any run, ? one character (a code point), ~ makes the next character literal.
 bool WildMatch(const char* s, const char* se, const char* p, const char* pe) {
     const char* starP = nullptr;
@@ -50,7 +42,7 @@ bool WildMatch(const char* s, const char* se, const char* p, const char* pe) {
             continue;
         }
         if (p < pe && *p == '?') {
-            s += CharLen(static_cast<unsigned char>(*s));
+            s += runtime::Utf8SequenceLength(static_cast<unsigned char>(*s));
             ++p;
             continue;
         }
@@ -65,7 +57,7 @@ bool WildMatch(const char* s, const char* se, const char* p, const char* pe) {
         }
         if (!starP) return false;
         p = starP;
-        starS += CharLen(static_cast<unsigned char>(*starS));
+        starS += runtime::Utf8SequenceLength(static_cast<unsigned char>(*starS));
         s = starS;
     }
     while (p < pe && *p == '*') ++p;
@@ -74,7 +66,7 @@ bool WildMatch(const char* s, const char* se, const char* p, const char* pe) {
 
 }  // namespace
 
-Criterion::Criterion(const runtime::Variant& c) {
+Criterion::Criterion(const runtime::Variant& c, const runtime::Clock& clock) : clock_(&clock) {
     using T = runtime::Variant::Type;
     switch (c.type()) {
         case T::Number:
@@ -129,7 +121,7 @@ Criterion::Criterion(const runtime::Variant& c) {
     }
     double x;
     runtime::ErrorValue e;
-    if (TextAsNumber(rest, x)) {
+    if (TextAsNumber(rest, x, clock)) {
         kind_ = Kind::Number;
         number_ = x;
     } else if (SameName(rest, "TRUE") || SameName(rest, "FALSE")) {
@@ -188,7 +180,7 @@ bool Criterion::Matches(const runtime::Variant& cell) const {
                     // satisfies a numeric inequality (">0" counts no text).
                     if (op_ != Op::Eq && !ne) return false;
                     double v;
-                    if (!TextAsNumber(cell.AsText(), v)) return ne;
+                    if (!TextAsNumber(cell.AsText(), v, *clock_)) return ne;
                     return Compare(v < number_ ? -1 : v > number_ ? 1 : 0);
                 }
                 default: return ne;
@@ -258,7 +250,7 @@ double Criterion::Count(const CellStore& cells, const Rect& area) const {
                 matched += v.AsNumber() == x;
             } else if (t == T::Text) {
                 double y;
-                matched += TextAsNumber(v.AsText(), y) && y == x;
+                matched += TextAsNumber(v.AsText(), y, *clock_) && y == x;
             }
         });
     } else if (kind_ == Kind::Text && !wildcard_ && (op_ == Op::Eq || op_ == Op::Ne)) {

@@ -14,6 +14,10 @@
 #include "host/geometry.h"
 #include "runtime/variant.h"
 
+namespace runtime {
+class Clock;
+}
+
 namespace host {
 struct SheetData;
 }
@@ -22,8 +26,9 @@ namespace host::calc {
 
 class Criterion {
 public:
-    // A text criterion longer than 255 characters gives #VALUE! (see error()).
-    explicit Criterion(const runtime::Variant& criterion);
+    // A text criterion longer than 255 characters gives #VALUE! (see error()). Texts that
+    // read as a month and day take the year of `clock`, which must outlive the criterion.
+    Criterion(const runtime::Variant& criterion, const runtime::Clock& clock);
 
     std::optional<runtime::ErrorValue> error() const { return error_; }
     // A cell's value; Empty for an empty cell.
@@ -39,6 +44,7 @@ private:
     bool Compare(int order) const;  // order of cell against criterion: -1, 0, 1
     bool MatchText(const std::string& text) const;
 
+    const runtime::Clock* clock_;
     Op op_ = Op::Eq;
     Kind kind_ = Kind::Nothing;
     double number_ = 0;

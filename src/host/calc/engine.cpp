@@ -153,6 +153,8 @@ void Engine::RecalculateDependents(SheetData& sheet, const Rect& area) {
         Recalculate(book);
         return;
     }
+    // A book without formulas (none indexed, none entered here since): nothing reads the area.
+    if (deps.Size() == 0 && sheet.formulaCells.empty()) return;
     std::vector<Dependencies::Id> seeds;
     if (deps.Stale()) {
         deps.Rebuild();

@@ -163,7 +163,7 @@ bool ValidDay(int y, int m, int d) {
 }
 
 // 3/15, 3-15 or 3月15日: that day of the current year, shown as 3月15日.
-bool MonthDayText(std::string_view s, double& serial, const char*& format) {
+bool MonthDayText(std::string_view s, double& serial, const char*& format, const runtime::Clock& clock) {
     size_t i = 0;
     int m, d;
     if (!ReadInt(s, i, m, 2) || i >= s.size()) return false;
@@ -174,7 +174,7 @@ bool MonthDayText(std::string_view s, double& serial, const char*& format) {
         ++i;
         if (!ReadInt(s, i, d, 2) || i != s.size()) return false;
     }
-    const int year = runtime::YearOf(runtime::Clock::Instance().Today());
+    const int year = runtime::YearOf(clock.Today());
     if (!ValidDay(year, m, d)) return false;
     serial = runtime::DateSerial(year, m, d);
     format = "m\"月\"d\"日\"";
@@ -273,7 +273,7 @@ bool DateTimeText(std::string_view s, double& serial, const char*& format) {
 
 }  // namespace
 
-bool TextAsNumber(std::string_view text, double& out) {
+bool TextAsNumber(std::string_view text, double& out, const runtime::Clock& clock) {
     std::string_view s = Trimmed(text);
     if (s.empty()) return false;
     const char c = s.front();
@@ -283,14 +283,14 @@ bool TextAsNumber(std::string_view text, double& out) {
     if (PlainNumber(s, out, percent)) return true;
     if (NumberShape shape; ParenthesizedNumber(s, out, shape)) return true;
     const char* format;
-    if (DateText(s, out, format) || TimeText(s, out, format) || MonthDayText(s, out, format) ||
+    if (DateText(s, out, format) || TimeText(s, out, format) || MonthDayText(s, out, format, clock) ||
         FractionText(s, out, format) || DateTimeText(s, out, format))
         return true;
     std::string currency;
     return CurrencyText(s, out, currency);
 }
 
-std::optional<Entry> ParseEntry(std::string_view text) {
+std::optional<Entry> ParseEntry(std::string_view text, const runtime::Clock& clock) {
     std::string_view s = Trimmed(text);
     if (s.empty()) return std::nullopt;
     double x;
@@ -302,7 +302,7 @@ std::optional<Entry> ParseEntry(std::string_view text) {
         return Entry{x, ""};
     }
     const char* format;
-    if (DateText(s, x, format) || TimeText(s, x, format) || MonthDayText(s, x, format) ||
+    if (DateText(s, x, format) || TimeText(s, x, format) || MonthDayText(s, x, format, clock) ||
         FractionText(s, x, format) || DateTimeText(s, x, format))
         return Entry{x, format};
     std::string currency;

@@ -11,6 +11,10 @@
 
 #include "runtime/variant.h"
 
+namespace runtime {
+class Clock;
+}
+
 namespace host::calc {
 
 struct Entry {
@@ -18,11 +22,12 @@ struct Entry {
     std::string format;  // the number format the cell takes when it has none ("" keeps it)
 };
 
-// Nothing when the text is no number, logical, error value or date: it stays a text.
-std::optional<Entry> ParseEntry(std::string_view text);
+// Nothing when the text is no number, logical, error value or date: it stays a text. A
+// month and day (3/15) is a date of the current year of `clock`.
+std::optional<Entry> ParseEntry(std::string_view text, const runtime::Clock& clock);
 
 // The number a text reads as (numbers, percentages, dates), without allocating; false when
 // it reads as none. Worksheet arithmetic and COUNTIF use it for numeric texts.
-bool TextAsNumber(std::string_view text, double& out);
+bool TextAsNumber(std::string_view text, double& out, const runtime::Clock& clock);
 
 }  // namespace host::calc

@@ -74,11 +74,11 @@ Variant CompareValues(const Variant& a, const Variant& b, Op op) {
     }
 }
 
-Variant Arithmetic(const Variant& a, const Variant& b, Op op) {
+Variant Arithmetic(const Variant& a, const Variant& b, Op op, const runtime::Clock& clock) {
     double x, y;
     ErrorValue e = ErrorValue::Value;
-    if (!ToNumber(a, x, e)) return e;
-    if (!ToNumber(b, y, e)) return e;
+    if (!ToNumber(a, x, e, clock)) return e;
+    if (!ToNumber(b, y, e, clock)) return e;
     double r = 0;
     switch (op) {
         case Op::Add:
@@ -113,7 +113,8 @@ bool IsArithmetic(Op op) {
 // A value operator applied to two values, arrays broadcast.
 Variant ApplyOp(Evaluator& ev, Op op, const Variant& a, const Variant& b) {
     // Two plain values, the common case of arithmetic texts: no broadcasting to set up.
-    if (!a.IsArray() && !b.IsArray() && IsArithmetic(op)) return Arithmetic(a, b, op);
+    const runtime::Clock& clock = ev.engine().Model().Clock();
+    if (!a.IsArray() && !b.IsArray() && IsArithmetic(op)) return Arithmetic(a, b, op, clock);
     ElementFn f;
     if (op == Op::Concat) {
         f = [](const std::vector<Variant>& v) -> Variant {
@@ -123,7 +124,7 @@ Variant ApplyOp(Evaluator& ev, Op op, const Variant& a, const Variant& b) {
             return x + y;
         };
     } else if (IsArithmetic(op)) {
-        f = [op](const std::vector<Variant>& v) { return Arithmetic(v[0], v[1], op); };
+        f = [op, &clock](const std::vector<Variant>& v) { return Arithmetic(v[0], v[1], op, clock); };
     } else {
         f = [op](const std::vector<Variant>& v) { return CompareValues(v[0], v[1], op); };
     }
@@ -166,7 +167,7 @@ bool IsValueChain(const Expr& e) { return e.kind == Expr::Binary && !IsReference
 
 }  // namespace
 
-bool ToNumber(const Variant& v, double& out, ErrorValue& err) {
+bool ToNumber(const Variant& v, double& out, ErrorValue& err, const runtime::Clock& clock) {
     using T = Variant::Type;
     switch (v.type()) {
         case T::Empty:
@@ -180,7 +181,7 @@ bool ToNumber(const Variant& v, double& out, ErrorValue& err) {
             out = v.AsBoolean() ? 1 : 0;
             return true;
         case T::Text:
-            if (TextAsNumber(v.AsText(), out)) return true;
+            if (TextAsNumber(v.AsText(), out, clock)) return true;
             err = ErrorValue::Value;
             return false;
         case T::Error:
@@ -540,11 +541,11 @@ Value Evaluator::Eval(const Expr& e) {
                    run.back()->args[0]->kind == Expr::Percent)
                 run.push_back(run.back()->args[0].get());
             Variant x = Scalar(*run.back()->args[0]);
+            const runtime::Clock& clock = engine().Model().Clock();
             for (auto it = run.rbegin(); it != run.rend(); ++it) {
                 const bool negate = (*it)->kind == Expr::Unary;
-                x = Lift({x}, [negate](const std::vector<Variant>& a) {
-                    return negate ? Arithmetic(0.0, a[0], Op::Sub)
-                                  : Arithmetic(a[0], 100.0, Op::Div);
+                x = Lift({x}, [negate, &clock](const std::vector<Variant>& a) {
+                    return negate ? Arithmetic(0.0, a[0], Op::Sub, clock) : Arithmetic(a[0], 100.0, Op::Div, clock);
                 });
             }
             return {std::move(x), {}};

@@ -12,11 +12,16 @@
 #include "host/calc/formula.h"
 #include "runtime/variant.h"
 
+namespace runtime {
+class Clock;
+}
+
 namespace host::calc {
 
 // A number, a text or a logical as the host converts a value, or the error that stops the
 // operation (in `err`).
-bool ToNumber(const runtime::Variant& v, double& out, runtime::ErrorValue& err);
+// Texts read as numbers as typed entries do, month-and-day texts in the year of `clock`.
+bool ToNumber(const runtime::Variant& v, double& out, runtime::ErrorValue& err, const runtime::Clock& clock);
 bool ToText(const runtime::Variant& v, std::string& out, runtime::ErrorValue& err);
 bool ToBool(const runtime::Variant& v, bool& out, runtime::ErrorValue& err);
 

@@ -9,8 +9,10 @@
 #include "host/calc/entry.h"
 #include "host/calc/evaluator.h"
 #include "host/calc/model_access.h"
+#include "host/format/format_cache.h"
 #include "host/format/number_format.h"
 #include "host/model.h"
+#include "runtime/clock.h"
 #include "runtime/dates.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -21,12 +23,13 @@ using runtime::Array;
 using runtime::ErrorValue;
 using runtime::Variant;
 
-std::string FormatAsText(const Variant& value, std::string_view code) {
+std::string FormatAsText(const Variant& value, std::string_view code, const runtime::Clock& clock,
+                         const format::FormatCache& codes) {
     Variant x = value;
     double d;
-    if (x.IsText() && TextAsNumber(x.AsText(), d)) x = d;
+    if (x.IsText() && TextAsNumber(x.AsText(), d, clock)) x = d;
     if (x.IsEmpty()) x = 0.0;
-    return format::FormatValue(x, code);
+    return format::FormatValue(x, code, codes);
 }
 
 namespace {
@@ -66,7 +69,7 @@ bool CollectNumbers(Evaluator& ev, const Expr& arg, std::vector<double>& out, Er
     }
     if (arg.kind == Expr::Missing) return true;
     double d;
-    if (!ToNumber(v.v, d, err)) return false;
+    if (!ToNumber(v.v, d, err, ev.engine().Model().Clock())) return false;
     out.push_back(d);
     return true;
 }
@@ -87,9 +90,9 @@ Variant DateOf(double y, double m, double d) {
 }
 
 // The serial a date function reads: numbers, and texts that read as a date or number.
-bool SerialArg(const Variant& v, double& out, Variant& err) {
+bool SerialArg(const Variant& v, double& out, Variant& err, const runtime::Clock& clock) {
     ErrorValue e = ErrorValue::Value;
-    if (!ToNumber(v, out, e)) {
+    if (!ToNumber(v, out, e, clock)) {
         err = e;
         return false;
     }
@@ -125,10 +128,11 @@ Value If(Evaluator& ev, const Expr& e) {
 }
 
 Value Date(Evaluator& ev, const Expr& e) {
-    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    const runtime::Clock& clock = ev.engine().Model().Clock();
+    return Val(ev.Lift(ev.Scalars(e), [&clock](const std::vector<Variant>& a) -> Variant {
         double y, m, d;
         ErrorValue err = ErrorValue::Value;
-        if (!ToNumber(a[0], y, err) || !ToNumber(a[1], m, err) || !ToNumber(a[2], d, err))
+        if (!ToNumber(a[0], y, err, clock) || !ToNumber(a[1], m, err, clock) || !ToNumber(a[2], d, err, clock))
             return err;
         return DateOf(y, m, d);
     }));
@@ -136,10 +140,11 @@ Value Date(Evaluator& ev, const Expr& e) {
 
 template <double (*Part)(double)>
 Value DatePart(Evaluator& ev, const Expr& e) {
-    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    const runtime::Clock& clock = ev.engine().Model().Clock();
+    return Val(ev.Lift(ev.Scalars(e), [&clock](const std::vector<Variant>& a) -> Variant {
         double s;
         Variant err;
-        if (!SerialArg(a[0], s, err)) return err;
+        if (!SerialArg(a[0], s, err, clock)) return err;
         return Part(s);
     }));
 }
@@ -148,12 +153,13 @@ double MonthPart(double s) { return runtime::MonthOf(s); }
 double DayPart(double s) { return runtime::DayOf(s); }
 
 Value Weekday(Evaluator& ev, const Expr& e) {
-    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    const runtime::Clock& clock = ev.engine().Model().Clock();
+    return Val(ev.Lift(ev.Scalars(e), [&clock](const std::vector<Variant>& a) -> Variant {
         double s, type = 1;
         Variant err;
-        if (!SerialArg(a[0], s, err)) return err;
+        if (!SerialArg(a[0], s, err, clock)) return err;
         ErrorValue e2 = ErrorValue::Value;
-        if (a.size() > 1 && !a[1].IsEmpty() && !ToNumber(a[1], type, e2)) return e2;
+        if (a.size() > 1 && !a[1].IsEmpty() && !ToNumber(a[1], type, e2, clock)) return e2;
         // Only 1, 2, 3 and 11 to 17 are return types; anything else is #NUM! before a cast.
         if (!(type >= 1 && type < 18)) return ErrorValue::Num;
         const int sunday = runtime::WeekdayOf(s, 1);  // 1 Sunday .. 7 Saturday
@@ -175,16 +181,17 @@ Value Weekday(Evaluator& ev, const Expr& e) {
     }));
 }
 
-Value Today(Evaluator& ev, const Expr&) { return Val(ev.engine().Model().Today()); }
-Value Now(Evaluator& ev, const Expr&) { return Val(ev.engine().Model().Now()); }
+Value Today(Evaluator& ev, const Expr&) { return Val(ev.engine().Model().Clock().Today()); }
+Value Now(Evaluator& ev, const Expr&) { return Val(ev.engine().Model().Clock().Now()); }
 
 Value Text(Evaluator& ev, const Expr& e) {
-    return Val(ev.Lift(ev.Scalars(e), [](const std::vector<Variant>& a) -> Variant {
+    const ModelAccess& model = ev.engine().Model();
+    return Val(ev.Lift(ev.Scalars(e), [&model](const std::vector<Variant>& a) -> Variant {
         std::string code;
         ErrorValue err = ErrorValue::Value;
         if (a[0].IsError()) return a[0];
         if (!ToText(a[1], code, err)) return err;
-        return FormatAsText(a[0], code);
+        return FormatAsText(a[0], code, model.Clock(), model.FormatCodes());
     }));
 }
 
@@ -284,7 +291,7 @@ Value CountIfFn(Evaluator& ev, const Expr& e) {
     if (!range.ref->more.empty()) return Bad(ErrorValue::Value);
     Variant crit = ev.Scalar(*e.args[1]);
     auto count = [&](const Variant& c) -> Variant {
-        Criterion criterion(c);
+        Criterion criterion(c, ev.engine().Model().Clock());
         if (criterion.error()) return *criterion.error();
         return CountIf(*range.ref->sheet, range.ref->rect, criterion);
     };

@@ -9,6 +9,14 @@
 #include "host/calc/formula.h"
 #include "runtime/variant.h"
 
+namespace runtime {
+class Clock;
+}
+
+namespace host::format {
+class FormatCache;
+}
+
 namespace host::calc {
 
 class Evaluator;
@@ -30,6 +38,7 @@ const FunctionInfo& FunctionOf(FunctionId id);
 // TEXT's reading of its value, shared with WorksheetFunction.Text: a text that reads as a
 // number is shown as that number, an empty value as 0, in the number format `code`. Error
 // and array values are for the caller to refuse.
-std::string FormatAsText(const runtime::Variant& value, std::string_view code);
+std::string FormatAsText(const runtime::Variant& value, std::string_view code, const runtime::Clock& clock,
+                         const format::FormatCache& codes);
 
 }  // namespace host::calc

@@ -10,7 +10,9 @@
 
 #include "host/calc/engine.h"
 #include "host/calc/model_access.h"
+#include "host/format/format_cache.h"
 #include "host/model.h"
+#include "runtime/clock.h"
 
 namespace host::calc {
 
@@ -34,12 +36,13 @@ public:
     void AddName(std::string name, SheetData& sheet, const Rect& area);
 
     bool automatic = true;
-    double today = 46000, now = 46000.5;
+    runtime::Clock clock = runtime::Clock::FixedAt(46000.5);
+    format::FormatCache formatCodes;
     uint64_t resultsStored = 0;
 
     bool AutomaticCalculation() const override { return automatic; }
-    double Today() const override { return today; }
-    double Now() const override { return now; }
+    const runtime::Clock& Clock() const override { return clock; }
+    const format::FormatCache& FormatCodes() const override { return formatCodes; }
     SheetData* SheetNamed(const WorkbookData& book, std::string_view name) const override;
     const NameData* NameNamed(const WorkbookData& book, std::string_view name) const override;
     void StoreResult(SheetData& sheet, int row, int column, const runtime::Variant& value) override;

@@ -20,6 +20,14 @@
 #include "host/geometry.h"
 #include "runtime/variant.h"
 
+namespace runtime {
+class Clock;
+}
+
+namespace host::format {
+class FormatCache;
+}
+
 namespace host {
 struct SheetData;
 struct WorkbookData;
@@ -35,9 +43,10 @@ public:
 
     // False under manual calculation: changes are not followed until it comes back.
     virtual bool AutomaticCalculation() const = 0;
-    // Serial numbers of today and of now, for TODAY and NOW.
-    virtual double Today() const = 0;
-    virtual double Now() const = 0;
+    // The host's clock, for TODAY and NOW and for texts that read as a month and day; the
+    // compiled number format codes, for TEXT.
+    virtual const runtime::Clock& Clock() const = 0;
+    virtual const format::FormatCache& FormatCodes() const = 0;
 
     // The sheet of `book` named `name` (letter case ignored), or null.
     virtual SheetData* SheetNamed(const WorkbookData& book, std::string_view name) const = 0;

@@ -25,6 +25,8 @@ struct ApplicationAccess {
     static int NextWorkbookNumber(Application& app) { return ++app.lastBookNumber_; }
     // What Range.Copy left; null when nothing.
     static std::shared_ptr<ClipboardData>& Clipboard(Application& app) { return app.clipboard_; }
+    // The compiled number format codes of this host.
+    static const format::FormatCache& FormatCodes(const Application& app) { return *app.formatCodes_; }
     // Evaluate with a sheet as context: names, references, then the calculation engine.
     static Evaluation EvaluateOn(const Application& app, const Worksheet& context,
                                  std::string_view expression) {

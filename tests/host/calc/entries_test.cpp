@@ -18,8 +18,8 @@ using runtime::Variant;
 double T(int h, int m, int s = 0) { return (h * 3600.0 + m * 60.0 + s) / 86400.0; }
 
 class CalcEntries : public HostTest {
-  protected:
-    runtime::ScopedFixedClock clock{runtime::DateSerial(2026, 6, 1) + 0.5};
+protected:
+    runtime::ScopedFixedClock clock{app.Clock(), runtime::DateSerial(2026, 6, 1) + 0.5};
 };
 
 TEST_F(CalcEntries, TypedTextsTakeTheirValueAndFormat) {

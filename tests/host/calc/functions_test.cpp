@@ -140,9 +140,17 @@ TEST_F(CalcFunctions, DateFunctions) {
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.result) << c.formula;
 
-    runtime::ScopedFixedClock clock(d + 0.25);
+    runtime::ScopedFixedClock clock(app.Clock(), d + 0.25);
     EXPECT_EQ(Eval("TODAY()"), Variant(d));
     EXPECT_EQ(Eval("NOW()"), Variant(d + 0.25));
+    // Each host reads its own clock: fixing one leaves another, and its typed dates, alone.
+    Application other(runtime::Clock::FixedAt(runtime::DateSerial(2030, 1, 1)));
+    other.Workbooks().Add();
+    EXPECT_EQ(other.Evaluate("TODAY()").value, Variant(runtime::DateSerial(2030, 1, 1)));
+    other.Range("A1").SetValue("3/15");
+    R("A1").SetValue("3/15");
+    EXPECT_EQ(other.Range("A1").Value(), Variant(runtime::Date{runtime::DateSerial(2030, 3, 15)}));
+    EXPECT_EQ(R("A1").Value(), Variant(runtime::Date{runtime::DateSerial(2026, 3, 15)}));
 }
 
 TEST_F(CalcFunctions, LogicalTextAndCountingFunctions) {

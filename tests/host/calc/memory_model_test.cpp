@@ -21,12 +21,12 @@ TEST(EngineOnMemoryModel, FollowsChangesAcrossSheetsAndNames) {
     ASSERT_TRUE(m.SetFormula(s1, 1, 2, "=A1*Rate+Sheet2!A1"));
     ASSERT_TRUE(m.SetFormula(s1, 1, 3, "=SUM(A1:B1)+TODAY()"));
     EXPECT_EQ(m.ValueAt(s1, 1, 2), Variant(15.0));
-    EXPECT_EQ(m.ValueAt(s1, 1, 3), Variant(17.0 + m.today));
+    EXPECT_EQ(m.ValueAt(s1, 1, 3), Variant(17.0 + m.clock.Today()));
 
     const uint64_t stored = m.resultsStored;
     m.SetValue(s2, 1, 1, 10.0);
     EXPECT_EQ(m.ValueAt(s1, 1, 2), Variant(30.0));
-    EXPECT_EQ(m.ValueAt(s1, 1, 3), Variant(32.0 + m.today));
+    EXPECT_EQ(m.ValueAt(s1, 1, 3), Variant(32.0 + m.clock.Today()));
     EXPECT_GT(m.resultsStored, stored);
 
     // Manual calculation waits; recalculating the workbook catches up.

@@ -74,9 +74,9 @@ TEST(RecalcCases, AWriteReachesEveryFormulaThatReadsIt) {
          [](Application& t) { Set(t, "A1", 2); }, "E1", 20.0},
         {"volatile TODAY on an unrelated write",
          [](Application& t) {
-             runtime::Clock::Instance().SetFixed(46000);
+             t.Clock().SetFixed(46000);
              F(t, "B1", "=TODAY()");
-             runtime::Clock::Instance().SetFixed(46001);
+             t.Clock().SetFixed(46001);
          },
          [](Application& t) { Set(t, "Z99", 1); }, "B1", runtime::Date{46001.0}},  // TODAY gives a date format
         {"after an inserted row",
@@ -99,7 +99,6 @@ TEST(RecalcCases, AWriteReachesEveryFormulaThatReadsIt) {
         c.setup(t);
         c.write(t);
         EXPECT_EQ(t.Range(c.cell).Value(), c.expected);
-        runtime::Clock::Instance().ClearFixed();
     }
 }
 

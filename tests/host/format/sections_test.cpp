@@ -97,6 +97,14 @@ TEST(NumberFormatSections, ElapsedTimeAndAmPm) {
         {0, "上午/下午h:mm", "上午12:00"},
         {0.75, "h:mm a/p", "6:00 p"},
         {46000.5, "yyyy/m/d h:mm", "2025/12/9 12:00"},
+        // Elapsed counts run past an int.
+        {30000, "[s]", "2592000000"},
+        {2958465, "[m]", "4260189600"},
+        {2958465.99999, "[h]:mm:ss", "71003183:59:59"},
+        {30000, "[DBnum1][s]", "二十五亿九千二百万"},
+        // The last second of 9999-12-31 rounds to a day without a date: a row of #, never an error.
+        {2958465.99999, "yyyy-mm-dd hh:mm:ss", "9999-12-31 23:59:59"},
+        {2958465.99999999, "yyyy-mm-dd hh:mm:ss", "########"},
     });
 }
 

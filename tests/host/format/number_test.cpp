@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "fixture.h"
+#include "../fixture.h"
 #include "host/format/number_format.h"
 #include "runtime/dates.h"
 
@@ -41,6 +41,13 @@ TEST(NumberFormat, GeneralKeepsElevenCharacters) {
         {1e100, "General", "1E+100"},
         {1.23456789e100, "General", "1.2346E+100"},
         {100, "General", "100"},
+        // The exponent form rounds the 15-digit value half away from zero, as "0.00000E+00" does.
+        {117810500000000, "General", "1.17811E+14"},
+        {117810500000000, "0.00000E+00", "1.17811E+14"},
+        {4.365475E+80, "General", "4.36548E+80"},
+        {4.365475E+80, "0.00000E+00", "4.36548E+80"},
+        {-999999500000, "General", "-1E+12"},
+        {9.999995e99, "General", "1E+100"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.value;
 }
@@ -101,6 +108,9 @@ TEST(NumberFormat, DateAndTimeCodes) {
         {t, "hh:mm AM/PM", "01:05 PM"},
         {t, "yyyy/m/d h:mm", "2026/3/7 13:05"},
         {d, "[DBnum1]m月d日", "三月七日"},
+        {d, "[DBnum1]yyyy年mm月dd日", "二〇二六年三月七日"},
+        {d, "[DBnum2]yy mmm dddd", "贰陆 Mar Saturday"},
+        {d, "mmmmm d ddddd", "M 7 Saturday"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.code;
     EXPECT_TRUE(format::IsDateFormat("yyyy-mm-dd"));

@@ -1,0 +1,76 @@
+#include "host/format/decimal_digits.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/rounding.h"
+
+namespace host::format {
+
+int DecimalExponent(double a) { return runtime::SignificantDigits(a).exponent; }
+
+void FixedParts(double a, int decimals, std::string& ip, std::string& fp, int shift) {
+    std::string d;
+    int pointPos = 1;
+    if (a == 0 || !std::isfinite(a)) {
+        d = "0";
+    } else {
+        const runtime::FifteenDigits digits = runtime::SignificantDigits(a);
+        d.assign(digits.digits, sizeof digits.digits);
+        pointPos = digits.exponent + 1 + shift;
+    }
+    const int keep = pointPos + decimals;
+    if (keep < 0) {
+        ip.clear();
+        fp.assign(size_t(decimals), '0');
+        return;
+    }
+    if (int(d.size()) > keep) {
+        const bool up = d[size_t(keep)] >= '5';
+        d.resize(size_t(keep));
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && d[size_t(i)] == '9') d[size_t(i--)] = '0';
+            if (i >= 0) {
+                ++d[size_t(i)];
+            } else {
+                d.insert(d.begin(), '1');
+                ++pointPos;
+            }
+        }
+    } else {
+        d.append(size_t(keep) - d.size(), '0');
+    }
+    if (pointPos > 0) {
+        ip = d.substr(0, size_t(pointPos));
+        fp = d.substr(size_t(pointPos));
+    } else {
+        ip.clear();
+        fp = std::string(size_t(-pointPos), '0') + d;
+    }
+    size_t nz = ip.find_first_not_of('0');
+    ip = nz == std::string::npos ? std::string() : ip.substr(nz);
+}
+
+void StripTrailingZeros(std::string& fp) {
+    while (!fp.empty() && fp.back() == '0') fp.pop_back();
+}
+
+std::string Scientific(double a, int decimals) {
+    int exponent = DecimalExponent(a);
+    std::string ip, fp;
+    FixedParts(a, decimals, ip, fp, -exponent);
+    if (ip.size() > 1) {  // rounding carried into a new digit
+        ++exponent;
+        FixedParts(a, decimals, ip, fp, -exponent);
+    }
+    StripTrailingZeros(fp);
+    std::string out = ip.empty() ? "0" : ip;
+    if (!fp.empty()) out += "." + fp;
+    char eb[16];
+    std::snprintf(eb, sizeof eb, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return out + eb;
+}
+
+}  // namespace host::format
