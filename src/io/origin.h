@@ -55,6 +55,9 @@ struct SheetOrigin {
     // Kept parts and elements that point at cells by position (drawings, comments, tables,
     // validation, filters, row heights): rows and columns cannot move under them.
     std::vector<std::string> positional;
+    // Comments and the notes' drawing, read to move with rows and columns: part -> text.
+    std::map<std::string, std::string> notes;
+    bool notesMoved = false;
     // Where the root's children lie in the part as read, so a save need not read it again.
     xml::Layout layout;
     // The part with an empty sheetData in place of its cells, and where its children lie.
@@ -79,6 +82,7 @@ struct BookOrigin : host::exchange::FileOrigin {
     std::unordered_map<std::string, uint32_t> sstIndex;  // text -> first plain item
     std::vector<SheetOrigin> sheets;
     std::vector<std::string> otherNames;           // definedName elements the host does not model
+    bool otherNamesMoved = false;                  // row and column moves changed them
     std::vector<host::exchange::NameEntry> names;  // the host's names once open
     int activeSheet = 0;
     uint64_t changesAtOpen = 0;

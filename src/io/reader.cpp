@@ -89,8 +89,9 @@ struct SheetHandler : xml::Handler {
     bool inV = false, inF = false, inIs = false, inT = false, hasF = false, hasV = false;
     int skipDepth = 0;  // inside a phonetic run of an inline string
     size_t openBegin = 0, openLength = 0;
-    bool hasArrays = false;  // cells of array blocks hold their formula already  // the start tag
-                             // of the root's child being read
+    bool hasArrays = false;      // cells of array blocks hold their formula already
+    bool legacyDrawing = false;  // the start tag
+                                 // of the root's child being read
     struct Shared {
         int row, column;
         std::string text;
@@ -459,11 +460,13 @@ void SheetHandler::Element(const xml::Node& n) {
                 if (c->name == "conditionalFormattings" || c->name == "dataValidations" ||
                     c->name == "sparklineGroups")
                     origin.positional.push_back(c->name);
-    } else if (n.name == "drawing" || n.name == "legacyDrawing" || n.name == "tableParts" ||
-               n.name == "legacyDrawingHF" || n.name == "oleObjects" || n.name == "controls" ||
-               n.name == "picture" || n.name == "sortState" || n.name == "protectedRanges" ||
-               n.name == "rowBreaks" || n.name == "colBreaks" || n.name == "ignoredErrors" ||
-               n.name == "scenarios") {
+    } else if (n.name == "legacyDrawing") {
+        // Notes move with their cells (MoveNotes); other shapes of the drawing cannot.
+        legacyDrawing = true;
+    } else if (n.name == "drawing" || n.name == "tableParts" || n.name == "legacyDrawingHF" ||
+               n.name == "oleObjects" || n.name == "controls" || n.name == "picture" ||
+               n.name == "sortState" || n.name == "protectedRanges" || n.name == "rowBreaks" ||
+               n.name == "colBreaks" || n.name == "ignoredErrors" || n.name == "scenarios") {
         origin.positional.push_back(n.name);
     }
 }
@@ -503,14 +506,36 @@ void Loader::LoadStyles() {
 void Loader::LoadSheet(int index, SheetOrigin& so) {
     const std::string xml = Part(so.part);
     if (xml.empty()) Corrupt("the sheet " + so.name + " is missing");
-    for (const Relationship& r : ParseRelationships(Part(RelsPartOf(so.part)), so.part))
+    std::vector<std::string> noteParts;
+    for (const Relationship& r : ParseRelationships(Part(RelsPartOf(so.part)), so.part)) {
         if (r.type == "hyperlink") {
             so.linkRelations["#" + r.id] = r.target;
             so.linkRelations.try_emplace(r.target, r.id);
         }
+        if (!r.external && (r.type == "comments" || r.type == "vmlDrawing"))
+            noteParts.push_back(r.target);
+    }
     SheetHandler h(*this, index, so);
     std::string error;
     if (!xml::Parse(xml, h, &error)) Corrupt("the sheet " + so.name + " (" + error + ")");
+    if (h.legacyDrawing) {
+        // A drawing of notes only can follow row and column moves; buttons and other controls
+        // anchored in it cannot.
+        bool notesOnly = true;
+        for (const std::string& part : noteParts) {
+            std::string text = Part(part);
+            if (part.ends_with(".vml")) {
+                for (size_t at = text.find("ObjectType=\""); at != std::string::npos;
+                     at = text.find("ObjectType=\"", at + 1))
+                    notesOnly = notesOnly && text.compare(at + 12, 5, "Note\"") == 0;
+            }
+            so.notes[part] = std::move(text);
+        }
+        if (!notesOnly) {
+            so.notes.clear();
+            so.positional.push_back("legacyDrawing");
+        }
+    }
     // The part without its cells: what a save that writes the cells anew splices into.
     so.skeleton.clear();
     for (size_t i = 0; i < so.layout.children.size(); ++i) {
@@ -651,7 +676,88 @@ std::string ShiftElement(const std::string& text, const std::string& sheet,
     return xml::Write(*root);
 }
 
+// Numbers in `text` between `open` and `close`, each replaced by what `change` makes of it.
+void EditNumbers(std::string& text, const std::string& open, const std::string& close,
+                 const std::function<std::string(const std::string&)>& change) {
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const size_t v = at + open.size(), e = text.find(close, v);
+        if (e == std::string::npos) return;
+        const std::string changed = change(text.substr(v, e - v));
+        text.replace(v, e - v, changed);
+    }
+}
+
+// Comments follow their cells: their references in the comments part, and the row and column
+// of each note (counted from 0) and its box's anchor in the drawing. False when a move
+// deleted a commented cell.
+bool MoveNotes(SheetOrigin& so, const host::CellShift& shift) {
+    bool ok = true;
+    for (auto& [part, text] : so.notes) {
+        std::string before = text;
+        if (!part.ends_with(".vml")) {
+            EditNumbers(text, "<comment ref=\"", "\"", [&](const std::string& ref) {
+                int r = 0, c = 0;
+                if (!ParseCell(ref, r, c)) return ref;
+                auto to = host::MoveCell(shift, r, c);
+                if (!to) ok = false;
+                return to ? CellName(to->first, to->second) : ref;
+            });
+        } else {
+            // Each note's block names its row and column; the anchor moves by the same amount.
+            for (size_t at = text.find("<x:ClientData"); at != std::string::npos;
+                 at = text.find("<x:ClientData", at + 1)) {
+                const size_t end = text.find("</x:ClientData>", at);
+                if (end == std::string::npos) break;
+                std::string block = text.substr(at, end - at);
+                auto number = [&](const std::string& tag) {
+                    const size_t p = block.find("<x:" + tag + ">");
+                    return p == std::string::npos ? -1
+                                                  : std::atoi(block.c_str() + p + tag.size() + 4);
+                };
+                const int row = number("Row"), column = number("Column");
+                if (row < 0 || column < 0) continue;
+                auto to = host::MoveCell(shift, row + 1, column + 1);
+                if (!to) {
+                    ok = false;
+                    continue;
+                }
+                const int dr = to->first - 1 - row, dc = to->second - 1 - column;
+                if (dr == 0 && dc == 0) continue;
+                EditNumbers(block, "<x:Row>", "</x:Row>",
+                            [&](const std::string&) { return std::to_string(to->first - 1); });
+                EditNumbers(block, "<x:Column>", "</x:Column>",
+                            [&](const std::string&) { return std::to_string(to->second - 1); });
+                EditNumbers(block, "<x:Anchor>", "</x:Anchor>", [&](const std::string& a) {
+                    // column, offset, row, offset, column, offset, row, offset
+                    std::vector<int> v;
+                    size_t p = 0;
+                    while (p <= a.size()) {
+                        size_t q = a.find(',', p);
+                        if (q == std::string::npos) q = a.size();
+                        v.push_back(std::atoi(a.substr(p, q - p).c_str()));
+                        p = q + 1;
+                    }
+                    if (v.size() != 8) return a;
+                    v[0] += dc, v[4] += dc, v[2] += dr, v[6] += dr;
+                    std::string out;
+                    for (size_t i = 0; i < v.size(); ++i)
+                        out += (i ? ", " : "") + std::to_string(v[i]);
+                    return out;
+                });
+                text.replace(at, end - at, block);
+            }
+        }
+        if (text != before) so.notesMoved = true;
+    }
+    return ok;
+}
+
 void ApplyShift(SheetOrigin& so, const host::CellShift& shift) {
+    if (!so.notes.empty() && !MoveNotes(so, shift)) {
+        // A note on a deleted cell: what is left cannot be written right.
+        so.notes.clear();
+        so.positional.push_back("comments on deleted cells");
+    }
     if (shift.moved.IsWholeRows() && shift.columns == 0) {
         std::map<int, std::string> rows;
         for (auto& [row, attrs] : so.rowAttributes)
@@ -667,30 +773,47 @@ void ApplyShift(SheetOrigin& so, const host::CellShift& shift) {
 
 void FollowShifts(host::Application& app, const host::Workbook& book, BookOrigin& origin) {
     const host::WorkbookData* data = host::exchange::BookOf(book);
-    origin.shifted = app.CellsShifted.Attach(
-        [&origin, data](host::SheetData& sheet, const host::CellShift& shift) {
-            if (host::exchange::BookOf(sheet) != data) return;
-            const uint32_t id = host::exchange::SheetIdOf(sheet);
-            std::string shifted;
-            for (SheetOrigin& so : origin.sheets)
-                if (so.hostId == id) shifted = so.name;
-            for (SheetOrigin& so : origin.sheets) {
-                if (so.hostId == id) ApplyShift(so, shift);
-                // Kept elements of any sheet may refer to the moved cells.
-                for (auto& [name, text] : so.kept) {
-                    std::string moved =
-                        text.empty() ? text : ShiftElement(text, so.name, shifted, shift);
-                    if (moved != text) so.keptMoved = true;
-                    text = std::move(moved);
-                }
-                for (std::string& c : so.otherConditions) {
-                    std::string moved = ShiftElement(c, so.name, shifted, shift);
-                    if (moved != c) so.keptMoved = true;
-                    c = std::move(moved);
-                }
-                std::erase_if(so.otherConditions, [](const std::string& c) { return c.empty(); });
+    origin.shifted = app.CellsShifted.Attach([&origin, data](host::SheetData& sheet,
+                                                             const host::CellShift& shift) {
+        if (host::exchange::BookOf(sheet) != data) return;
+        const uint32_t id = host::exchange::SheetIdOf(sheet);
+        std::string shifted;
+        for (SheetOrigin& so : origin.sheets)
+            if (so.hostId == id) shifted = so.name;
+        for (SheetOrigin& so : origin.sheets) {
+            if (so.hostId == id) ApplyShift(so, shift);
+            // Kept elements of any sheet may refer to the moved cells.
+            for (auto& [name, text] : so.kept) {
+                std::string moved =
+                    text.empty() ? text : ShiftElement(text, so.name, shifted, shift);
+                if (moved != text) so.keptMoved = true;
+                text = std::move(moved);
             }
-        });
+            for (std::string& c : so.otherConditions) {
+                std::string moved = ShiftElement(c, so.name, shifted, shift);
+                if (moved != c) so.keptMoved = true;
+                c = std::move(moved);
+            }
+            std::erase_if(so.otherConditions, [](const std::string& c) { return c.empty(); });
+        }
+        // Print areas and sheet-level names: their references follow as formulas do.
+        for (std::string& n : origin.otherNames) {
+            auto tree = xml::ParseTree(n);
+            if (!tree) continue;
+            const int local = tree->Has("localSheetId")
+                                  ? std::atoi(std::string(tree->Get("localSheetId")).c_str())
+                                  : -1;
+            const std::string sheetOf = local >= 0 && size_t(local) < origin.sheets.size()
+                                            ? origin.sheets[size_t(local)].name
+                                            : "";
+            std::string moved =
+                host::exchange::ShiftFormula("=" + tree->text, sheetOf, shifted, shift).substr(1);
+            if (moved == tree->text) continue;
+            tree->text = moved;
+            n = xml::Write(*tree);
+            origin.otherNamesMoved = true;
+        }
+    });
 }
 
 }  // namespace

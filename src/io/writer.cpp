@@ -767,14 +767,6 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
             for (const auto& p : so.positional) what += (what.empty() ? "" : ", ") + p;
             if (o.hasCharts)
                 what += std::string(what.empty() ? "" : ", ") + "charts or pivot tables";
-            // Kept names (print areas, sheet-level names) that refer to this sheet.
-            bool named = false;
-            for (const std::string& n : o.otherNames)
-                named = named || n.find(xml::Escaped(so.name) + "!") != std::string::npos ||
-                        n.find(xml::Escaped(so.name) + "&apos;!") != std::string::npos ||
-                        n.find(xml::Escaped(so.name) + "'!") != std::string::npos;
-            if (named)
-                what += std::string(what.empty() ? "" : ", ") + "print areas or sheet-level names";
             if (!what.empty())
                 Refuse("Rows or columns of " + sheets[i].name +
                        " were inserted or deleted, and the file holds " + what +
@@ -800,6 +792,11 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
             replace["hyperlinks"] = s.Links(sheet, &so, newRels);
         if (so.keptMoved)
             for (const auto& [name, text] : so.kept) replace[name] = text;
+        if (so.notesMoved)
+            for (const auto& [part, text] : so.notes) {
+                zip.Add(part, text);
+                written.insert(part);
+            }
         if (!SameConditions(s.ex.Conditions(sheet), so.conditions) || so.keptMoved)
             replace["conditionalFormatting"] = s.Conditions(sheet, &so);
         if (!(s.ex.Protection(sheet) == so.protection))
@@ -905,7 +902,7 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         bookReplace["bookViews"] = views;
     }
     const auto names = s.ex.Names();
-    bool namesChanged = names.size() != o.names.size() || structure;
+    bool namesChanged = names.size() != o.names.size() || structure || o.otherNamesMoved;
     for (size_t i = 0; !namesChanged && i < names.size(); ++i)
         namesChanged = names[i].name != o.names[i].name ||
                        names[i].refersTo != o.names[i].refersTo ||

@@ -238,8 +238,15 @@ TEST_F(XlsxTest, ManyEditsStillTellWhatChanged) {
               std::string::npos);
 }
 
-TEST_F(XlsxTest, RowEditsUnderKeptCommentsAreRefused) {
-    host::Workbook book = Open(app, Fixture(RichBook()));
+// A button drawn over the cells has no cell to follow: row edits under it refuse the save.
+TEST_F(XlsxTest, RowEditsUnderKeptControlsAreRefused) {
+    Parts in = RichBook();
+    in["xl/drawings/vmlDrawing1.vml"] =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "<v:shape><x:ClientData ObjectType=\"Button\"><x:Anchor>1, 0, 1, 0, 2, 0, 2, 0</x:Anchor>"
+        "</x:ClientData></v:shape></xml>";
+    host::Workbook book = Open(app, Fixture(in));
     host::Worksheet s = book.Sheets().Item("数据");
     s.Unprotect("pw");
     s.Range("2:2").Insert();
@@ -337,6 +344,35 @@ TEST_F(XlsxTest, NewWorkbookRoundTrip) {
     EXPECT_EQ(xml.find("密码"), std::string::npos);
 }
 
+// Notes follow their cells: the comment's reference and the note's row, column and anchor.
+TEST_F(XlsxTest, CommentsMoveWithTheirCells) {
+    Parts in = RichBook();
+    in["xl/drawings/vmlDrawing1.vml"] =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "<v:shape id=\"_x0000_s1025\"><x:ClientData ObjectType=\"Note\"><x:MoveWithCells/>"
+        "<x:Anchor>1, 15, 1, 10, 3, 15, 5, 4</x:Anchor><x:AutoFill>False</x:AutoFill>"
+        "<x:Row>2</x:Row><x:Column>0</x:Column></x:ClientData></v:shape></xml>";
+    host::Workbook book = Open(app, Fixture(in));
+    host::Worksheet s = book.Sheets().Item("数据");
+    s.Unprotect("pw");
+    s.Range("1:2").Insert();
+    s.Range("A:A").Insert();
+    Save(book, dir / "out.xlsx");
+    const Parts out = ReadZip(dir / "out.xlsx");
+    EXPECT_NE(out.at("xl/comments1.xml").find("<comment ref=\"B5\""), std::string::npos);
+    const std::string& vml = out.at("xl/drawings/vmlDrawing1.vml");
+    EXPECT_NE(vml.find("<x:Anchor>2, 15, 3, 10, 4, 15, 7, 4</x:Anchor>"), std::string::npos) << vml;
+    EXPECT_NE(vml.find("<x:Row>4</x:Row><x:Column>1</x:Column>"), std::string::npos);
+    // The print area of the sheet moved too.
+    EXPECT_NE(out.at("xl/workbook.xml").find("localSheetId=\"0\">数据!$B$3:$D$6</definedName>"),
+              std::string::npos);
+
+    // Deleting the commented cell leaves a note without a cell: refused.
+    s.Range("5:5").Delete();
+    EXPECT_THROW(Save(book, dir / "out2.xlsx"), FileError);
+}
+
 TEST_F(XlsxTest, FunctionsZestraDoesNotKnowAreLeftToTheReader) {
     host::Workbook book = Open(app, Fixture(RichBook()));
     book.Sheets().Item("Other").Range("B1").SetFormula("=VLOOKUP(1,A1:A2,1,FALSE)");
@@ -432,7 +468,7 @@ TEST_F(XlsxTest, FilesThatAreNoWorkbook) {
 }
 
 TEST_F(XlsxTest, DamagedKeptPartRefusesTheSave) {
-    // A part Zestra never reads (the comments) is checked only when it is copied.
+    // A part Zestra never reads (the chart sheet) is checked only when it is copied.
     const std::string path = dir / "in.xlsx";
     WriteZip(path, RichBook(), true);
     std::string bytes;
@@ -440,7 +476,7 @@ TEST_F(XlsxTest, DamagedKeptPartRefusesTheSave) {
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    bytes.replace(bytes.find("<t>note</t>"), 11, "<t>NOTE</t>");
+    bytes.replace(bytes.find("<drawing r:id=\"rId1\"/></chartsheet>"), 8, "<DRAWING");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     host::Workbook book = Open(app, path);
     try {
