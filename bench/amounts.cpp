@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -159,5 +160,63 @@ void BM_EvaluateAmountExpressions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCells);
 }
 BENCHMARK(BM_EvaluateAmountExpressions)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Each tool over 1,000,000 cells (62,500 rows by 16 columns), the whole command as the menu
+// runs it, the cells refilled (untimed) between runs. The counter us_per_cell is the figure
+// held against 0.5 µs.
+constexpr int kBigRows = 62500, kBigColumns = 16;
+
+template <class Fill, class Run>
+void WholeCommand(benchmark::State& state, Fill&& fill, Run&& run) {
+    Application app;
+    app.Workbooks().Add();
+    Range block = app.ActiveSheet().Cells(1, 1).Resize(kBigRows, kBigColumns);
+    const Variant values = fill();
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        block.SetValue(values);
+        block.Select();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        run(app);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double cells = double(kBigRows) * kBigColumns;
+    state.SetItemsProcessed(state.iterations() * int64_t(cells));
+    state.counters["us_per_cell"] = seconds / double(state.iterations()) / cells * 1e6;
+}
+
+void BM_AmountToUppercase1M(benchmark::State& state) {
+    std::ostringstream out;
+    ui::ScriptedUi ui(out);
+    WholeCommand(
+        state,
+        [] {
+            const std::vector<double> amounts = Amounts();
+            runtime::Array a(kBigRows, kBigColumns);
+            for (size_t i = 0; i < a.Cells().size(); ++i) a.Cells()[i] = amounts[i % amounts.size()];
+            return Variant(std::move(a));
+        },
+        [&](Application& app) { transforms::AmountToUppercase(app, ui); });
+}
+BENCHMARK(BM_AmountToUppercase1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UppercaseToAmount1M(benchmark::State& state) {
+    WholeCommand(
+        state,
+        [] {
+            const std::vector<std::string> texts = UppercaseTexts();
+            runtime::Array a(kBigRows, kBigColumns);
+            for (size_t i = 0; i < a.Cells().size(); ++i) a.Cells()[i] = texts[i % texts.size()];
+            return Variant(std::move(a));
+        },
+        [](Application& app) { transforms::UppercaseToAmount(app); });
+}
+BENCHMARK(BM_UppercaseToAmount1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -2,6 +2,12 @@
 // and the number of areas, never the grid.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "host/application.h"
 
@@ -19,18 +25,96 @@ runtime::Array MakeBlock() {
     return block;
 }
 
-void BM_BlockWrite1M(benchmark::State& state) {
-    Variant block(MakeBlock());
+// The floor a block write is held against: copying the same 1,000,000 values into a fresh
+// vector of Variants (and letting it go), timed in the same program.
+double VectorFillSeconds(const runtime::Array& block) {
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            std::vector<Variant> copy(block.Cells().begin(), block.Cells().end());
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        }
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+void BM_VariantVectorFill1M(benchmark::State& state) {
+    const runtime::Array block = MakeBlock();
     for (auto _ : state) {
-        Application app;
-        app.Workbooks().Add();
-        Range target = app.ActiveSheet().Cells(1, 1).Resize(kRows, kColumns);
-        target.SetValue(block);
+        std::vector<Variant> copy(block.Cells().begin(), block.Cells().end());
+        benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kRows * kColumns);
 }
+BENCHMARK(BM_VariantVectorFill1M)->Unit(benchmark::kMillisecond);
+
+// A fresh workbook, 1,000,000 numbers written as one block, and the workbook let go; the
+// counter vs_vector_fill is the time of one write over the best vector fill measured here.
+void BM_BlockWrite1M(benchmark::State& state) {
+    Variant block(MakeBlock());
+    const double floor = VectorFillSeconds(block.AsArray());
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            Application app;
+            app.Workbooks().Add();
+            Range target = app.ActiveSheet().Cells(1, 1).Resize(kRows, kColumns);
+            target.SetValue(block);
+            benchmark::ClobberMemory();
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+    state.counters["vector_fill_ms"] = floor * 1e3;
+    state.counters["vs_vector_fill"] = total / double(state.iterations()) / floor;
+}
 BENCHMARK(BM_BlockWrite1M)->Unit(benchmark::kMillisecond);
+
+// What the store holds for 1,000,000 numbers, 1,000,000 distinct item codes ("item0" ...,
+// mostly ten bytes) and 1,000,000 two-character names, from the heap in use before and after
+// the write: bytes_per_cell, held against 24 (numbers) and 32 plus the characters (texts;
+// chars_per_cell gives those).
+enum class Kind { Numbers, Items, Names };
+
+void StoreBytes(benchmark::State& state, Kind kind) {
+    Variant block(MakeBlock());
+    double chars = 0;
+    const bool texts = kind != Kind::Numbers;
+    if (texts) {
+        // Two-character names: 100 surnames by 100 given characters, six bytes each.
+        const std::string surnames = "赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨朱秦尤许何吕施张孔曹严华金魏陶姜戚谢邹喻柏水窦章云苏潘葛奚范彭郎鲁韦昌马苗凤花方俞任袁柳酆鲍史唐费廉岑薛雷贺倪汤滕殷罗毕郝邬安常乐于时傅皮卞齐康伍余元卜顾孟平黄和穆萧尹";
+        runtime::Array& a = block.MutableArray();
+        for (size_t i = 0; i < a.Cells().size(); ++i) {
+            if (kind == Kind::Items)
+                a.Cells()[i] = "item" + std::to_string(i);
+            else
+                a.Cells()[i] = surnames.substr(i % 100 * 3, 3) + surnames.substr(i / 100 % 100 * 3, 3);
+            chars += double(a.Cells()[i].AsText().size());
+        }
+    }
+    double bytes = 0;
+    for (auto _ : state) {
+        Application app;
+        app.Workbooks().Add();
+        Range target = app.ActiveSheet().Cells(1, 1).Resize(kRows, kColumns);
+        const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        target.SetValue(block);
+        bytes = double(mallinfo2().uordblks + mallinfo2().hblkhd - before);
+    }
+    state.counters["bytes_per_cell"] = bytes / (kRows * kColumns);
+    if (texts) state.counters["chars_per_cell"] = chars / (kRows * kColumns);
+}
+void BM_StoreBytesNumbers1M(benchmark::State& state) { StoreBytes(state, Kind::Numbers); }
+void BM_StoreBytesItems1M(benchmark::State& state) { StoreBytes(state, Kind::Items); }
+void BM_StoreBytesNames1M(benchmark::State& state) { StoreBytes(state, Kind::Names); }
+BENCHMARK(BM_StoreBytesNumbers1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreBytesItems1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreBytesNames1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BlockRead1M(benchmark::State& state) {
     Application app;

@@ -232,7 +232,7 @@ void Range::AutoFill(const Range& destination, int type) const {
             const bool date = cell && cell->value.IsNumber() &&
                               format::IsDateFormat(mutate::EffectiveStyle(sheet, r, c).numberFormat, format::FormatCodesOf(sheet));
             source.push_back({cell ? cell->value : Variant(), cell ? cell->style : 0,
-                              cell ? cell->formula : nullptr, date});
+                              cell ? cell->formula.shared() : nullptr, date});
         }
         const auto filled = Continue(source, count, type, selectionHasText);
         for (int i = 0; i < count; ++i) {

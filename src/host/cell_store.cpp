@@ -6,42 +6,42 @@ namespace host {
 
 CellStore::Row::const_iterator CellStore::LowerBound(const Row& row, int column) {
     return std::lower_bound(row.begin(), row.end(), column,
-                            [](const Entry& e, int c) { return e.first < c; });
+                            [](const Entry& e, int c) { return e.column < c; });
 }
 
 CellStore::Row::iterator CellStore::LowerBound(Row& row, int column) {
     return std::lower_bound(row.begin(), row.end(), column,
-                            [](const Entry& e, int c) { return e.first < c; });
+                            [](const Entry& e, int c) { return e.column < c; });
 }
 
 const Cell* CellStore::Find(int row, int column) const {
     const Row* r = RowAt(row);
     if (!r) return nullptr;
     auto it = LowerBound(*r, column);
-    return it != r->end() && it->first == column ? &it->second : nullptr;
+    return it != r->end() && it->column == column ? &it->cell() : nullptr;
 }
 
 Cell* CellStore::FindMutable(int row, int column) {
     Row* r = MutableRowAt(row);
     if (!r) return nullptr;
     auto it = LowerBound(*r, column);
-    return it != r->end() && it->first == column ? &it->second : nullptr;
+    return it != r->end() && it->column == column ? &it->cell() : nullptr;
 }
 
 Cell& CellStore::Touch(int row, int column) {
     if (row > LastRow()) rows_.resize(row);
     Row& r = rows_[row - 1];
     auto it = LowerBound(r, column);
-    if (it != r.end() && it->first == column) return it->second;
+    if (it != r.end() && it->column == column) return it->cell();
     ++count_;
-    return r.insert(it, Entry{uint16_t(column), Cell{}})->second;
+    return r.insert(it, Entry(column, Cell{}))->cell();
 }
 
 void CellStore::Erase(int row, int column) {
     Row* r = MutableRowAt(row);
     if (!r) return;
     auto it = LowerBound(*r, column);
-    if (it == r->end() || it->first != column) return;
+    if (it == r->end() || it->column != column) return;
     r->erase(it);
     --count_;
     TrimTail();
@@ -59,7 +59,7 @@ void CellStore::TrimTail() {
 void CellStore::WriteValue(int row, int column, const runtime::Variant& value) {
     if (value.IsEmpty()) {
         if (Cell* c = FindMutable(row, column)) {
-            c->value = {};
+            c->value.Clear();
             c->formula.reset();
             EraseIfUnused(row, column);
         }
@@ -70,7 +70,7 @@ void CellStore::WriteValue(int row, int column, const runtime::Variant& value) {
     c.formula.reset();
 }
 
-void CellStore::WriteBlock(const Rect& area, const std::vector<runtime::Variant>& values) {
+void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> values) {
     if (area.CellCount() == 1) {  // the commonest write: no merge of the row
         WriteValue(area.row1, area.column1, values.front());
         return;
@@ -81,34 +81,50 @@ void CellStore::WriteBlock(const Rect& area, const std::vector<runtime::Variant>
         Row& row = rows_[r - 1];
         const runtime::Variant* src = values.data() + size_t(r - area.row1) * width;
         auto first = LowerBound(row, area.column1);
-        if (first == row.end() || first->first > area.column2) {
-            // Nothing there yet: insert the new cells in one step.
+        if (row.empty()) {
+            // Nothing there yet: the cells go straight from the source into the row.
+            row.reserve(width);
+            for (int i = 0; i < width; ++i)
+                if (!src[i].IsEmpty()) row.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
+            count_ += row.size();
+            continue;
+        }
+        if (first == row.end() || first->column > area.column2) {
             Row fresh;
             fresh.reserve(width);
             for (int i = 0; i < width; ++i)
-                if (!src[i].IsEmpty()) fresh.push_back(Entry{uint16_t(area.column1 + i), Cell{src[i], {}, 0}});
+                if (!src[i].IsEmpty()) fresh.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
             count_ += fresh.size();
-            row.insert(first, std::make_move_iterator(fresh.begin()),
-                       std::make_move_iterator(fresh.end()));
+            row.insert(first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+            continue;
+        }
+        // Every cell there already and none emptied: overwritten where it stands.
+        auto end = first;
+        while (end != row.end() && end->column <= area.column2) ++end;
+        if (end - first == width && std::none_of(src, src + width, [](const runtime::Variant& v) { return v.IsEmpty(); })) {
+            for (int i = 0; i < width; ++i, ++first) {
+                first->value = src[i];
+                first->formula.reset();
+            }
             continue;
         }
         // Merge with the cells already in the row.
         Row merged;
         merged.reserve(row.size() + width);
         auto it = row.begin();
-        for (; it != row.end() && it->first < area.column1; ++it) merged.push_back(std::move(*it));
+        for (; it != row.end() && it->column < area.column1; ++it) merged.push_back(std::move(*it));
         for (int i = 0; i < width; ++i) {
             const int col = area.column1 + i;
             Cell cell;
-            if (it != row.end() && it->first == col) {
-                cell = std::move(it->second);
+            if (it != row.end() && it->column == col) {
+                cell = std::move(it->cell());
                 ++it;
                 --count_;
             }
             cell.value = src[i];
             cell.formula.reset();
             if (!cell.IsUnused()) {
-                merged.push_back(Entry{uint16_t(col), std::move(cell)});
+                merged.emplace_back(col, std::move(cell));
                 ++count_;
             }
         }
@@ -123,7 +139,7 @@ std::optional<Rect> CellStore::Bounds() const {
     for (int r = 1; r <= LastRow(); ++r) {
         const Row& row = rows_[r - 1];
         if (row.empty()) continue;
-        int c1 = row.front().first, c2 = row.back().first;
+        int c1 = row.front().column, c2 = row.back().column;
         if (!box) {
             box = Rect{r, c1, r, c2};
         } else {
@@ -148,12 +164,12 @@ std::optional<int> CellStore::NextFilledColumn(int row, int column, int step) co
     if (!r) return std::nullopt;
     if (step > 0) {
         for (auto it = LowerBound(*r, column + 1); it != r->end(); ++it)
-            if (!it->second.IsBlank()) return int(it->first);
+            if (!it->cell().IsBlank()) return int(it->column);
     } else {
         auto it = LowerBound(*r, column);
         while (it != r->begin()) {
             --it;
-            if (!it->second.IsBlank()) return int(it->first);
+            if (!it->cell().IsBlank()) return int(it->column);
         }
     }
     return std::nullopt;
@@ -182,8 +198,8 @@ void CellStore::InsertColumns(int at, int count, int rowFrom, int rowTo) {
     for (int r = rowFrom; r <= last; ++r) {
         Row& row = rows_[r - 1];
         auto it = LowerBound(row, at);
-        for (auto j = it; j != row.end(); ++j) j->first = uint16_t(j->first + count);
-        auto off = std::find_if(it, row.end(), [](const Entry& e) { return e.first > kMaxColumns; });
+        for (auto j = it; j != row.end(); ++j) j->column = uint16_t(j->column + count);
+        auto off = std::find_if(it, row.end(), [](const Entry& e) { return e.column > kMaxColumns; });
         count_ -= size_t(row.end() - off);
         row.erase(off, row.end());
     }
@@ -197,7 +213,7 @@ void CellStore::DeleteColumns(int first, int count, int rowFrom, int rowTo) {
         auto from = LowerBound(row, first);
         auto to = LowerBound(row, first + count);
         count_ -= size_t(to - from);
-        for (auto j = to; j != row.end(); ++j) j->first = uint16_t(j->first - count);
+        for (auto j = to; j != row.end(); ++j) j->column = uint16_t(j->column - count);
         row.erase(from, to);
     }
     TrimTail();
@@ -223,7 +239,7 @@ namespace {
 void MoveBand(CellStore::Row& from, CellStore::Row& to, int c1, int c2) {
     auto lower = [](CellStore::Row& row, int c) {
         return std::lower_bound(row.begin(), row.end(), c,
-                                [](const CellStore::Entry& e, int col) { return e.first < col; });
+                                [](const CellStore::Entry& e, int col) { return e.column < col; });
     };
     auto first = lower(from, c1), last = lower(from, c2 + 1);
     if (first == last) return;

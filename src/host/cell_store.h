@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "host/cell_value.h"
 #include "host/geometry.h"
 #include "runtime/variant.h"
 
@@ -17,10 +19,12 @@ namespace host {
 // A cell's formula; its content belongs to the calculation engine.
 struct FormulaData;
 
+// 24 bytes with its column (see CellStore::Entry): the value is last and shares its padding,
+// so that the store's column fits in the bytes behind it.
 struct Cell {
-    runtime::Variant value;                // the constant, or the formula's last result
-    std::shared_ptr<FormulaData> formula;  // null for a constant
-    uint32_t style = 0;                    // 0: no format of the cell's own
+    FormulaSlot formula;  // none for a constant
+    uint32_t style = 0;   // 0: no format of the cell's own
+    [[no_unique_address]] CellValue value;  // the constant, or the formula's last result
 
     bool IsBlank() const noexcept { return value.IsEmpty() && !formula; }
     bool IsUnused() const noexcept { return IsBlank() && style == 0; }
@@ -28,8 +32,16 @@ struct Cell {
 
 class CellStore {
 public:
-    using Entry = std::pair<uint16_t, Cell>;  // column, cell
-    using Row = std::vector<Entry>;           // sorted by column
+    // A cell in its row: the column sits in the cell's spare bytes. Assigning a Cell leaves
+    // the column alone; only the store moves entries.
+    struct Entry : Cell {
+        Entry() = default;
+        Entry(int c, Cell cell) : Cell(std::move(cell)), column(uint16_t(c)) {}
+        Cell& cell() noexcept { return *this; }
+        const Cell& cell() const noexcept { return *this; }
+        uint16_t column = 0;
+    };
+    using Row = std::vector<Entry>;  // sorted by column
 
     const Cell* Find(int row, int column) const;
     Cell* FindMutable(int row, int column);
@@ -51,9 +63,9 @@ public:
 
     // A constant into one cell; Empty clears the value and formula but keeps the format.
     void WriteValue(int row, int column, const runtime::Variant& value);
-    // Writes `values` (row-major, area.Height() x area.Width()) into `area`; empty values erase
-    // unused cells.
-    void WriteBlock(const Rect& area, const std::vector<runtime::Variant>& values);
+    // Writes `values` (row-major, area.Height() x area.Width()) into `area` straight from the
+    // source, in one pass; empty values erase unused cells.
+    void WriteBlock(const Rect& area, std::span<const runtime::Variant> values);
     // Changes every existing cell of `area` by strip(cell) and drops those left unused.
     template <class Strip>
     void StripArea(const Rect& area, Strip&& strip);
@@ -97,6 +109,7 @@ private:
     static Row::iterator LowerBound(Row& row, int column);
 
     std::vector<Row> rows_;
+    static_assert(sizeof(Entry) == 24, "a cell and its column take 24 bytes");
     size_t count_ = 0;
 };
 
@@ -105,9 +118,9 @@ void CellStore::Visit(Store& store, const Rect& area, F&& f) {
     int last = std::min(area.row2, store.LastRow());
     for (int r = area.row1; r <= last; ++r) {
         auto& row = store.rows_[r - 1];
-        for (auto it = LowerBound(row, area.column1); it != row.end() && it->first <= area.column2;
+        for (auto it = LowerBound(row, area.column1); it != row.end() && it->column <= area.column2;
              ++it)
-            f(r, int(it->first), it->second);
+            f(r, int(it->column), it->cell());
     }
 }
 
@@ -118,10 +131,10 @@ void CellStore::StripArea(const Rect& area, Strip&& strip) {
         Row& row = rows_[r - 1];
         auto first = LowerBound(row, area.column1);
         auto end = first;
-        while (end != row.end() && end->first <= area.column2) ++end;
+        while (end != row.end() && end->column <= area.column2) ++end;
         auto kept = std::remove_if(first, end, [&](Entry& e) {
-            strip(e.second);
-            return e.second.IsUnused();
+            strip(e.cell());
+            return e.IsUnused();
         });
         count_ -= size_t(end - kept);
         row.erase(kept, end);

@@ -1,5 +1,7 @@
 // What a workbook writer sees of a workbook (exchange.h).
 
+#include "host/calc/cells.h"
+#include "host/calc/engine.h"
 #include "host/calc/formula.h"
 #include "host/exchange.h"
 #include "host/model.h"
@@ -9,6 +11,19 @@ namespace host::exchange {
 
 namespace {
 const std::string kNoFormula;
+}
+
+const WorkbookData* BookOf(const SheetData& sheet) { return sheet.book; }
+uint32_t SheetIdOf(const SheetData& sheet) { return sheet.id; }
+const WorkbookData* BookOf(const Workbook& book) { return book.Data().get(); }
+
+std::string MoveFormula(const std::string& text, int rows, int columns) {
+    return calc::MoveRelative(text, rows, columns);
+}
+
+std::string ShiftFormula(const std::string& text, const std::string& formulaSheet,
+                         const std::string& shiftedSheet, const CellShift& shift) {
+    return calc::ShiftFormulaText(text, formulaSheet, shiftedSheet, shift);
 }
 
 BookExport::BookExport(const Workbook& book) : book_(book.Data()) {}
@@ -33,15 +48,20 @@ void BookExport::ForEachRow(
     int sheet, const std::function<void(int, const std::vector<CellEntry>&)>& f) const {
     const CellStore& cells = book_->sheets.at(size_t(sheet))->cells;
     std::vector<CellEntry> row;
+    std::vector<runtime::Variant> values;  // the row's values as Variants, for the entries to point at
     for (int r = 1; r <= cells.LastRow(); ++r) {
         const CellStore::Row* entries = cells.RowAt(r);
         if (!entries || entries->empty()) continue;
         row.clear();
-        for (const auto& [column, cell] : *entries)
+        values.clear();
+        values.reserve(entries->size());  // no reallocation below: the pointers stay good
+        for (const CellStore::Entry& cell : *entries) {
+            values.push_back(cell.value.ToVariant());
             row.push_back(
-                {int(column), &cell.value, cell.formula ? &cell.formula->text : &kNoFormula,
+                {int(cell.column), &values.back(), cell.formula ? &cell.formula->text : &kNoFormula,
                  cell.formula && cell.formula->arrayBlock ? &*cell.formula->arrayBlock : nullptr,
                  cell.style});
+        }
         f(r, row);
     }
 }

@@ -28,7 +28,8 @@ std::vector<std::pair<int, int>> VisibleRuns(const LineMap<bool>& hidden, int fi
     return out;
 }
 
-bool KindMatches(const runtime::Variant& v, int kinds) {
+template <class V>
+bool KindMatches(const V& v, int kinds) {
     using T = runtime::Variant::Type;
     switch (v.type()) {
         case T::Number: case T::Date: return kinds & xlNumbers;
@@ -39,9 +40,9 @@ bool KindMatches(const runtime::Variant& v, int kinds) {
     }
 }
 
-// The cells of `area` that hold a constant of the kinds, as blocks: runs along each row,
-// stacked where consecutive rows have the same run.
-void ConstantBlocks(const SheetData& sheet, const Rect& area, int kinds, std::vector<Rect>& out) {
+// The cells of `area` that hold a constant (or a formula, with `formulas`) whose value is of
+// the kinds, as blocks: runs along each row, stacked where consecutive rows have the same run.
+void ConstantBlocks(const SheetData& sheet, const Rect& area, int kinds, bool formulas, std::vector<Rect>& out) {
     std::map<std::pair<int, int>, size_t> open;  // run's columns -> its block in `out`
     std::map<std::pair<int, int>, size_t> next;
     int runRow = 0, runStart = 0, runEnd = -1;
@@ -67,7 +68,7 @@ void ConstantBlocks(const SheetData& sheet, const Rect& area, int kinds, std::ve
             if (r != currentRow + 1) open.clear();
             currentRow = r;
         }
-        if (cell.formula || !KindMatches(cell.value, kinds)) return;
+        if (bool(cell.formula) != formulas || !KindMatches(cell.value, kinds)) return;
         if (runEnd >= runStart && r == runRow && c == runEnd + 1) {
             runEnd = c;
             return;
@@ -130,10 +131,10 @@ Range Range::SpecialCells(int type, std::optional<int> value) const {
             for (auto [r1, r2] : VisibleRuns(sheet->hiddenRows, a.row1, a.row2))
                 for (auto [c1, c2] : VisibleRuns(sheet->hiddenColumns, a.column1, a.column2))
                     found.push_back({r1, c1, r2, c2});
-    } else if (type == xlCellTypeConstants) {
+    } else if (type == xlCellTypeConstants || type == xlCellTypeFormulas) {
         const int kinds = value.value_or(xlNumbers | xlTextValues | xlLogical | xlErrors);
         if (kinds < 1 || kinds > 31) Raise(err::Application);
-        for (const Rect& a : areas) ConstantBlocks(*sheet, a, kinds, found);
+        for (const Rect& a : areas) ConstantBlocks(*sheet, a, kinds, type == xlCellTypeFormulas, found);
     } else {
         Raise(err::Application, "SpecialCells method of Range class failed");
     }

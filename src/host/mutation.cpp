@@ -120,7 +120,7 @@ void WriteValue(SheetData& sheet, int row, int column, const runtime::Variant& v
     change.Done();
 }
 
-void WriteBlock(SheetData& sheet, const Rect& area, const std::vector<runtime::Variant>& values) {
+void WriteBlock(SheetData& sheet, const Rect& area, std::span<const runtime::Variant> values) {
     CheckWritable(sheet);
     CheckArrayBlocks(sheet, area);
     Change change(sheet, ChangeKind::Cells, area);
@@ -130,7 +130,7 @@ void WriteBlock(SheetData& sheet, const Rect& area, const std::vector<runtime::V
 
 namespace {
 void StripContents(Cell& c) {
-    c.value = {};
+    c.value.Clear();
     c.formula.reset();
 }
 }  // namespace

@@ -67,7 +67,7 @@ public:
         wrote_ = true;
         Store().Erase(row, column);
     }
-    void WriteBlock(const Rect& area, const std::vector<runtime::Variant>& values) {
+    void WriteBlock(const Rect& area, std::span<const runtime::Variant> values) {
         wrote_ = true;
         Store().WriteBlock(area, values);
     }
@@ -141,7 +141,7 @@ inline Cell* EngineCell(SheetData& sheet, int row, int column) {
 // A constant into one cell; Empty clears the value but keeps the cell's format.
 void WriteValue(SheetData& sheet, int row, int column, const runtime::Variant& value);
 // Row-major constants into a block, in one pass.
-void WriteBlock(SheetData& sheet, const Rect& area, const std::vector<runtime::Variant>& values);
+void WriteBlock(SheetData& sheet, const Rect& area, std::span<const runtime::Variant> values);
 // Values and formulas go; formats stay.
 void ClearContents(SheetData& sheet, const Rect& area);
 // Values, formulas, formats and merged areas go.

@@ -295,6 +295,14 @@ void Range::SetValue(const Variant& value) {
     mutate::CheckWritable(sheet);
     CheckCellTexts(value);
     for (Rect a : AreaRects()) {
+        if (value.IsArray() && value.AsArray().Rows() == a.Height() && value.AsArray().Columns() == a.Width()) {
+            calc::WriteEntries(sheet, a, value.AsArray().Cells());  // straight from the block
+            continue;
+        }
+        if (!value.IsArray() && a.CellCount() == 1) {
+            calc::WriteEntries(sheet, a, std::span(&value, 1));
+            continue;
+        }
         std::vector<Variant> values(size_t(a.CellCount()));
         if (value.IsArray()) {
             // A block fills from the top-left; a single row or column repeats across the
@@ -315,7 +323,7 @@ void Range::SetValue(const Variant& value) {
         } else {
             std::fill(values.begin(), values.end(), value);
         }
-        calc::WriteEntries(sheet, a, std::move(values));
+        calc::WriteEntries(sheet, a, values);
     }
 }
 

@@ -116,7 +116,8 @@ public:
     // Only for entire rows or columns (error 1004 otherwise).
     bool Hidden() const;
     void SetHidden(bool hidden) const;
-    // xlCellTypeVisible, or xlCellTypeConstants with XlSpecialCellsValue bits (all without);
+    // xlCellTypeVisible, or xlCellTypeConstants or xlCellTypeFormulas with XlSpecialCellsValue
+    // bits (all without);
     // error 1004 "No cells were found." when nothing matches. A single cell searches the
     // used range, as the host does.
     Range SpecialCells(int type, std::optional<int> value = std::nullopt) const;

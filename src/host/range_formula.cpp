@@ -223,9 +223,10 @@ bool Range::Replace(const std::string& what, const std::string& replacement) {
             }
         });
         // A changed constant is entered again as if typed: "12" becomes a number.
-        for (auto& [r, c, text] : entries)
-            calc::WriteEntries(sheet, Rect::Cell(r, c),
-                               {text.empty() ? runtime::Variant() : runtime::Variant(std::move(text))});
+        for (auto& [r, c, text] : entries) {
+            const runtime::Variant entry = text.empty() ? runtime::Variant() : runtime::Variant(std::move(text));
+            calc::WriteEntries(sheet, Rect::Cell(r, c), std::span(&entry, 1));
+        }
         // A block whose cells lie partly outside the range is rewritten whole as well.
         for (const auto& [old, nf] : arrays) {
             const Rect b = *old->arrayBlock;

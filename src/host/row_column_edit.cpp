@@ -273,8 +273,8 @@ void FormatInsertedLines(mutate::Change& change, const LineEdit& e) {
         if (e.rows) {
             CopyLineEntry(sheet.rowStyles, at - 1, at, last);
             if (const CellStore::Row* row = cells.RowAt(at - 1))
-                for (const auto& [column, cell] : *row)
-                    if (cell.style != 0) own.emplace_back(column, cell.style);
+                for (const CellStore::Entry& cell : *row)
+                    if (cell.style != 0) own.emplace_back(cell.column, cell.style);
             for (int r = at; r <= last; ++r)
                 for (const auto& [column, style] : own) change.Touch(r, column).style = style;
         } else {

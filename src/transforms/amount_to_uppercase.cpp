@@ -1,9 +1,12 @@
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tool/context.h"
 #include "host/application.h"
 #include "host/worksheet_function.h"
+#include "runtime/error.h"
 #include "runtime/numeric.h"
 #include "transforms/amount_commands.h"
 #include "transforms/amount_words.h"
@@ -44,6 +47,77 @@ std::optional<std::string> WrittenAmount(const host::Application& app, double va
     return UppercaseFromHostText(HostAmountText(*parts, yuanWords));
 }
 
+// Amounts beyond the 15 significant digits a cell holds stay as they are; the closing
+// message says how many and where the first one is, so nobody takes them for converted.
+struct TooLong {
+    long long count = 0;
+    std::string first;
+
+    void Note(const host::Range& cell) {
+        if (++count == 1) first = cell.Address();
+    }
+};
+
+// Whether a cell of `r` holds a formula: its value may follow the cells rewritten before it.
+bool HoldsFormulas(const host::Range& r) {
+    try {
+        r.SpecialCells(host::xlCellTypeFormulas);
+        return true;
+    } catch (const runtime::Error&) {
+        return false;
+    }
+}
+
+// One cell at a time, each read just before it is rewritten.
+void ConvertCellByCell(host::Application& app, const host::Range& selection, TooLong& tooLong) {
+    for (host::Range cell : selection) {
+        const runtime::Variant value = cell.Value();
+        if (!IsAmount(value)) continue;
+        if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value)))
+            cell.SetValue(std::move(*written));
+        else
+            tooLong.Note(cell);
+    }
+}
+
+// Constants only: each area is read at once and its rewritten cells written back in runs
+// along each row, in the order the cells come; a cell left as it was ends a run.
+void ConvertByRuns(host::Application& app, const host::Range& area, TooLong& tooLong) {
+    const runtime::Variant block = area.Value();
+    const runtime::Array& values = block.AsArray();
+    std::vector<runtime::Variant> run;
+    int runRow = 0, runColumn = 0;
+    auto flush = [&] {
+        if (run.empty()) return;
+        host::Range target = area.Cells(runRow, runColumn);
+        if (run.size() == 1) {
+            target.SetValue(run.front());
+        } else {
+            runtime::Array written(1, int(run.size()));
+            std::move(run.begin(), run.end(), written.Cells().begin());
+            target.Resize(1, int(run.size())).SetValue(runtime::Variant(std::move(written)));
+        }
+        run.clear();
+    };
+    for (int r = 1; r <= values.Rows(); ++r) {
+        for (int c = 1; c <= values.Columns(); ++c) {
+            const runtime::Variant& value = values(r, c);
+            std::optional<std::string> written;
+            if (IsAmount(value)) {
+                written = WrittenAmount(app, runtime::CDbl(value));
+                if (!written) tooLong.Note(area.Cells(r, c));
+            }
+            if (!written) {
+                flush();
+                continue;
+            }
+            if (run.empty()) runRow = r, runColumn = c;
+            run.emplace_back(std::move(*written));
+        }
+        flush();
+    }
+}
+
 }  // namespace
 
 void AmountToUppercase(host::Application& app, ui::Ui& ui) {
@@ -52,24 +126,20 @@ void AmountToUppercase(host::Application& app, ui::Ui& ui) {
         ui.MsgBox(kRefusal, ui::vbInformation, tool::kMessageTitle);
         return;
     }
-    // Amounts beyond the 15 significant digits a cell holds stay as they are; the closing
-    // message says how many and where the first one is, so nobody takes them for converted.
-    long long tooLong = 0;
-    std::string firstTooLong;
-    for (host::Range cell : selection) {
-        const runtime::Variant value = cell.Value();
-        if (!IsAmount(value)) continue;
-        if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value))) {
-            cell.SetValue(std::move(*written));
-        } else if (++tooLong == 1) {
-            firstTooLong = cell.Address();
+    TooLong tooLong;
+    if (selection.CountLarge() == 1 || HoldsFormulas(selection)) {
+        ConvertCellByCell(app, selection, tooLong);
+    } else {
+        for (const host::Range& area : selection.Areas()) {
+            if (area.CountLarge() == 1) ConvertCellByCell(app, area, tooLong);
+            else ConvertByRuns(app, area, tooLong);
         }
     }
     selection.EntireColumn().AutoFit();
     std::string message = ClosingMessage();
-    if (tooLong > 0)
-        message += "\n另有 " + std::to_string(tooLong) + " 个单元格超过15位有效数字，未转换（第一个：" +
-                   firstTooLong + "）。";
+    if (tooLong.count > 0)
+        message += "\n另有 " + std::to_string(tooLong.count) + " 个单元格超过15位有效数字，未转换（第一个：" +
+                   tooLong.first + "）。";
     ui.MsgBox(message, ui::vbInformation, tool::kMessageTitle);
 }
 

@@ -114,14 +114,15 @@ std::string UppercaseFromHostText(std::string_view hostText) {
     // sequence, so the rewriting can work on bytes; characters are still what it counts.
     std::string y;
     y.reserve(hostText.size() + 16);
-    for (size_t from = 0; from < hostText.size();) {
-        const size_t mark = hostText.find_first_of(".-", from);
-        const size_t end = mark == std::string_view::npos ? hostText.size() : mark;
-        y.append(hostText.data() + from, end - from);
-        if (mark == std::string_view::npos) break;
-        y += hostText[mark] == '.' ? kYuan : std::string_view("负");
-        from = mark + 1;
+    size_t from = 0;
+    for (size_t i = 0; i < hostText.size(); ++i) {
+        const char c = hostText[i];
+        if (c != '.' && c != '-') continue;
+        y.append(hostText.data() + from, i - from);
+        y += c == '.' ? kYuan : std::string_view("负");
+        from = i + 1;
     }
+    y.append(hostText.data() + from, hostText.size() - from);
 
     const size_t last = StartOfCharFromEnd(y, 1);
     if (CharAtIs(y, StartOfCharFromEnd(y, 3), kYuan)) {

@@ -163,6 +163,12 @@ TEST_F(ClipboardFillTest, SpecialCellsVisibleAndConstants) {
         EXPECT_EQ(R("A1:C3").SpecialCells(xlCellTypeConstants, c.value).Address(), c.address);
     EXPECT_EQ(R("A1").SpecialCells(xlCellTypeConstants, xlNumbers).Address(), "$A$1:$B$1");
     EXPECT_EQ(ErrorOf([&] { R("D1:D9").SpecialCells(xlCellTypeConstants); }), 1004);
+    EXPECT_EQ(ErrorOf([&] { R("A1:C3").SpecialCells(xlCellTypeFormulas); }), 1004);
+    R("C1").SetValue("=A1*2");
+    R("C2").SetValue("=A2");
+    EXPECT_EQ(R("A1:C3").SpecialCells(xlCellTypeFormulas).Address(), "$C$1:$C$2");
+    EXPECT_EQ(R("A1:C3").SpecialCells(xlCellTypeFormulas, xlTextValues).Address(), "$C$2");
+    EXPECT_EQ(R("A1:C3").SpecialCells(xlCellTypeConstants, xlNumbers).Address(), "$A$1:$B$1");
 
     R("3:4").SetHidden(true);
     R("B:B").SetHidden(true);

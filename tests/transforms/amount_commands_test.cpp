@@ -270,3 +270,55 @@ TEST_F(AmountCommandsTest, EveryWrittenAmountReadsBackAsTheRoundedAmount) {
 
 }  // namespace
 }  // namespace transforms
+
+namespace transforms {
+namespace {
+
+// A formula in the selection is read only once the cells before it are rewritten, as a cell by
+// cell run reads it: one that follows a rewritten amount is no amount any more and stays.
+TEST_F(AmountCommandsTest, AFormulaIsReadAfterTheCellsBeforeItAreRewritten) {
+    R("A1").SetValue(5);
+    R("A2").SetFormula("=A1*2");
+    R("B1").SetValue(7);
+    ToUppercase("A1:B2");
+    EXPECT_EQ(At(1), Variant("伍元整"));
+    EXPECT_TRUE(R("A2").HasFormula());
+    EXPECT_EQ(At(2), Variant(ErrorValue::Value));
+    EXPECT_EQ(At(1, 2), Variant("柒元整"));
+
+    R("C1").SetValue("伍元整");
+    R("C2").SetFormula("=C1");
+    R("D2").SetValue("叁角");
+    ToAmount("C1:D2");
+    EXPECT_EQ(At(1, 3), Variant(5));
+    EXPECT_TRUE(R("C2").HasFormula());
+    EXPECT_EQ(At(2, 3), Variant(5));
+    EXPECT_EQ(At(2, 4), Variant(0.3));
+}
+
+// A block of constants is rewritten in runs: what is no amount breaks a run and stays as it is.
+TEST_F(AmountCommandsTest, ABlockIsRewrittenAroundTheCellsThatStay) {
+    const Variant rows[3][4] = {{Variant(1), Variant("x"), Variant(2.5), Variant(3)},
+                                {Variant(), Variant(1e16), Variant(true), Variant(-4)},
+                                {Variant("6"), Variant(7), Variant(ErrorValue::NA), Variant(0.5)}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) app.Cells(r + 1, c + 1).SetValue(rows[r][c]);
+    R("A3").SetNumberFormat("@");
+    R("A3").SetValue("6");
+    const std::string transcript = ToUppercase("A1:D3");
+    EXPECT_NE(transcript.find("另有 1 个单元格超过15位有效数字，未转换（第一个：$B$2）。"), std::string::npos);
+    const Variant written[3][4] = {{Variant("壹元整"), Variant("x"), Variant("贰元伍角"), Variant("叁元整")},
+                                   {Variant(), Variant(1e16), Variant(true), Variant("负肆元整")},
+                                   {Variant("陆元整"), Variant("柒元整"), Variant(ErrorValue::NA), Variant("伍角")}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(At(r + 1, c + 1), written[r][c]) << r + 1 << "," << c + 1;
+    ToAmount("A1:D3");
+    const Variant back[3][4] = {{Variant(1), Variant("x"), Variant(2.5), Variant(3)},
+                                {Variant(), Variant(1e16), Variant(true), Variant(-4)},
+                                {Variant(6), Variant(7), Variant(ErrorValue::NA), Variant(0.5)}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(At(r + 1, c + 1), back[r][c]) << r + 1 << "," << c + 1;
+}
+
+}  // namespace
+}  // namespace transforms

@@ -89,18 +89,19 @@ std::string MoveRelative(const std::string& text, int rows, int columns) {
     });
 }
 
-void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Variant> values) {
+void WriteEntries(SheetData& sheet, const Rect& area, std::span<const runtime::Variant> source) {
     bool plain = true;
-    for (const runtime::Variant& v : values)
+    for (const runtime::Variant& v : source)
         if (v.IsText() || v.IsDate()) {
             plain = false;
             break;
         }
     if (plain) {
-        mutate::WriteBlock(sheet, area, values);
+        mutate::WriteBlock(sheet, area, source);
         return;
     }
     mutate::CheckWritable(sheet);
+    std::vector<runtime::Variant> values(source.begin(), source.end());
     struct Pending {
         int row, column;
         std::string formula;

@@ -2,6 +2,7 @@
 // Cells with formulas and typed entries: the seam between Range and the calculation engine.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "host/cell_store.h"
@@ -23,7 +24,8 @@ namespace host::calc {
 // cell formatted "@" keeps the text, other texts that read as numbers, percentages,
 // logicals, error values or dates become those (a date or a percentage gives a General
 // cell a matching format); a Date gives a General cell a date format.
-void WriteEntries(SheetData& sheet, const Rect& area, std::vector<runtime::Variant> values);
+// Plain values (no text or date) go from `source` into the store without a copy.
+void WriteEntries(SheetData& sheet, const Rect& area, std::span<const runtime::Variant> source);
 
 // The number format the host gives a General cell on entry of `formula`: a date format for
 // DATE and TODAY, date and time for NOW, also through "+" and "-" (=DATE(2026,1,1)+7) and

@@ -14,14 +14,14 @@ namespace {
 
 inline char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
-bool EqualNoCase(const std::string& a, const std::string& upper) {
+bool EqualNoCase(std::string_view a, const std::string& upper) {
     if (a.size() != upper.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (Upper(a[i]) != upper[i]) return false;
     return true;
 }
 
-int CompareNoCase(const std::string& a, const std::string& upper) {
+int CompareNoCase(std::string_view a, const std::string& upper) {
     const size_t n = std::min(a.size(), upper.size());
     for (size_t i = 0; i < n; ++i) {
         unsigned char x = static_cast<unsigned char>(Upper(a[i]));
@@ -150,7 +150,7 @@ bool Criterion::Compare(int order) const {
     return false;
 }
 
-bool Criterion::MatchText(const std::string& text) const {
+bool Criterion::MatchText(std::string_view text) const {
     if (wildcard_) {
         bool m = WildMatch(text.data(), text.data() + text.size(), upper_.data(), upper_.data() + upper_.size());
         return op_ == Op::Eq ? m : !m;
@@ -160,7 +160,10 @@ bool Criterion::MatchText(const std::string& text) const {
     return Compare(CompareNoCase(text, upper_));
 }
 
-bool Criterion::Matches(const runtime::Variant& cell) const {
+bool Criterion::Matches(const runtime::Variant& cell) const { return MatchesValue(cell); }
+
+template <class V>
+bool Criterion::MatchesValue(const V& cell) const {
     using T = runtime::Variant::Type;
     const bool ne = op_ == Op::Ne;
     switch (kind_) {
@@ -208,14 +211,14 @@ namespace {
 inline const Cell* CellOf(const CellStore::Row& row, int column) {
     if (row.size() <= 8) {
         for (const auto& e : row) {
-            if (e.first == column) return &e.second;
-            if (e.first > column) return nullptr;
+            if (e.column == column) return &e.cell();
+            if (e.column > column) return nullptr;
         }
         return nullptr;
     }
     auto it = std::lower_bound(row.begin(), row.end(), column,
-                               [](const CellStore::Entry& e, int c) { return e.first < c; });
-    return it != row.end() && it->first == column ? &it->second : nullptr;
+                               [](const CellStore::Entry& e, int c) { return e.column < c; });
+    return it != row.end() && it->column == column ? &it->cell() : nullptr;
 }
 
 // Visits the non-empty values of `area` straight from the store's rows: f(value).
@@ -240,14 +243,45 @@ void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
 double Criterion::Count(const CellStore& cells, const Rect& area) const {
     long long matched = 0, filled = 0;
     using T = runtime::Variant::Type;
-    if (kind_ == Kind::Number && op_ == Op::Eq) {
-        // The duplicate tools' case: a number equal to a number, or to a text reading as it.
+    if (kind_ == Kind::Number && op_ == Op::Eq && area.column1 == area.column2) {
+        // The duplicate tools' case, down one column: the rows are walked as one array and
+        // each cell's number compared where it lies.
         const double x = number_;
-        ForEachValue(cells, area, [&](const runtime::Variant& v) {
+        const int last = std::min(area.row2, cells.LastRow());
+        const int column = area.column1;
+        if (last >= area.row1) {
+            const CellStore::Row* row = cells.RowAt(area.row1);
+            const CellStore::Row* end = row + (last - area.row1 + 1);
+            for (; row != end; ++row) {
+                const CellStore::Entry* e = row->data();
+                if (e == row->data() + row->size()) continue;
+                const Cell* c = e->column == column ? e : CellOf(*row, column);
+                if (!c) continue;
+                const CellValue& v = c->value;
+                const T t = v.type();
+                if (t == T::Number) [[likely]] {
+                    ++filled;
+                    matched += v.NumberUnchecked() == x;
+                } else if (t == T::Date) {
+                    ++filled;
+                    matched += v.NumberUnchecked() == x;
+                } else if (t == T::Text) {
+                    ++filled;
+                    double y;
+                    matched += TextAsNumber(v.AsText(), y, *clock_) && y == x;
+                } else {
+                    filled += t != T::Empty;
+                }
+            }
+        }
+    } else if (kind_ == Kind::Number && op_ == Op::Eq) {
+        // A number equal to a number, or to a text reading as it.
+        const double x = number_;
+        ForEachValue(cells, area, [&](const CellValue& v) {
             ++filled;
             const T t = v.type();
             if (t == T::Number || t == T::Date) {
-                matched += v.AsNumber() == x;
+                matched += v.NumberUnchecked() == x;
             } else if (t == T::Text) {
                 double y;
                 matched += TextAsNumber(v.AsText(), y, *clock_) && y == x;
@@ -259,10 +293,10 @@ double Criterion::Count(const CellStore& cells, const Rect& area) const {
         const size_t n = upper_.size();
         const char* up = upper_.data();
         long long equal = 0;
-        ForEachValue(cells, area, [&](const runtime::Variant& v) {
+        ForEachValue(cells, area, [&](const CellValue& v) {
             ++filled;
             if (!v.IsText()) return;
-            const std::string& s = v.AsText();
+            const std::string_view s = v.AsText();
             if (s.size() != n || Upper(s[n - 1]) != up[n - 1]) return;
             size_t i = 0;
             while (i < n && Upper(s[i]) == up[i]) ++i;
@@ -270,9 +304,9 @@ double Criterion::Count(const CellStore& cells, const Rect& area) const {
         });
         matched = op_ == Op::Eq ? equal : filled - equal;
     } else {
-        ForEachValue(cells, area, [&](const runtime::Variant& v) {
+        ForEachValue(cells, area, [&](const CellValue& v) {
             ++filled;
-            matched += Matches(v);
+            matched += MatchesValue(v);
         });
     }
     if (matchesEmpty_) matched += area.CellCount() - filled;

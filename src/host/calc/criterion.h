@@ -42,7 +42,10 @@ private:
     enum class Kind { Number, Text, Boolean, Error, Blank, EmptyOnly, NonBlank, Nothing };
 
     bool Compare(int order) const;  // order of cell against criterion: -1, 0, 1
-    bool MatchText(const std::string& text) const;
+    bool MatchText(std::string_view text) const;
+    // A Variant or a stored cell's value.
+    template <class V>
+    bool MatchesValue(const V& cell) const;
 
     const runtime::Clock* clock_;
     Op op_ = Op::Eq;

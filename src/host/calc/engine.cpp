@@ -14,8 +14,6 @@ using runtime::Variant;
 
 namespace {
 
-const Variant kEmpty;
-
 uint32_t Pack(int row, int column) { return uint32_t(row) << 9 | uint32_t(column); }
 
 bool AnyFormula(const WorkbookData& book) {
@@ -386,13 +384,13 @@ void Engine::Store(SheetData& sheet, int row, int column, const FormulaData& f, 
     }
 }
 
-const Variant& Engine::CellValue(SheetData& sheet, int row, int column) {
+Variant Engine::CellValue(SheetData& sheet, int row, int column) {
     if (recalculating_) {
         auto it = states_.find(Key{&sheet, Pack(row, column)});
         if (it != states_.end() && it->second == Pending) ComputeCell(sheet, row, column);
     }
     const Cell* c = sheet.cells.Find(row, column);
-    return c ? c->value : kEmpty;
+    return c ? c->value.ToVariant() : Variant();
 }
 
 void Engine::EnsureComputed(SheetData& sheet, const Rect& area) {
@@ -453,7 +451,7 @@ void Engine::ChangeFormulas(
             auto found = changed.find(old);
             if (found == changed.end()) {
                 std::shared_ptr<FormulaData> nf = change(*old, *sheet);
-                found = changed.emplace(old, nf ? nf : cell->formula).first;
+                found = changed.emplace(old, nf ? nf : cell->formula.shared()).first;
             }
             if (found->second.get() == old) continue;
             model_.ReplaceFormula(*sheet, r, c, found->second);

@@ -73,7 +73,7 @@ public:
   void CellsChanged(SheetData& sheet, const Rect& area);
 
   // A cell's value for a formula that reads it: computed first when it is pending.
-  const runtime::Variant& CellValue(SheetData& sheet, int row, int column);
+  runtime::Variant CellValue(SheetData& sheet, int row, int column);
   // Computes the pending formulas inside `area` before a function reads the block.
   void EnsureComputed(SheetData& sheet, const Rect& area);
 

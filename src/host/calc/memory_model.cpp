@@ -36,10 +36,9 @@ bool MemoryModel::SetFormula(SheetData& sheet, int row, int column, std::string 
     return true;
 }
 
-const runtime::Variant& MemoryModel::ValueAt(const SheetData& sheet, int row, int column) const {
-    static const runtime::Variant kEmpty;
+runtime::Variant MemoryModel::ValueAt(const SheetData& sheet, int row, int column) const {
     const Cell* c = sheet.cells.Find(row, column);
-    return c ? c->value : kEmpty;
+    return c ? c->value.ToVariant() : runtime::Variant();
 }
 
 void MemoryModel::AddName(std::string name, SheetData& sheet, const Rect& area) {

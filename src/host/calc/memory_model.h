@@ -31,7 +31,7 @@ public:
     // engine hears of it as of any change.
     void SetValue(SheetData& sheet, int row, int column, const runtime::Variant& value);
     bool SetFormula(SheetData& sheet, int row, int column, std::string text);
-    const runtime::Variant& ValueAt(const SheetData& sheet, int row, int column) const;
+    runtime::Variant ValueAt(const SheetData& sheet, int row, int column) const;
     // A workbook name that refers to a block of `sheet`.
     void AddName(std::string name, SheetData& sheet, const Rect& area);
 

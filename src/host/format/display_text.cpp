@@ -4,6 +4,7 @@
 #include "host/format/number_format.h"
 #include "host/model.h"
 #include "host/mutation.h"
+#include "host/names_compare.h"
 
 namespace host {
 
@@ -14,8 +15,12 @@ std::string GeneralText(const runtime::Variant& value) {
 std::string DisplayText(const SheetData& sheet, int row, int column) {
     const Cell* c = sheet.cells.Find(row, column);
     if (!c || c->value.IsEmpty()) return std::string();
-    return format::FormatValue(c->value, mutate::EffectiveStyle(sheet, row, column).numberFormat,
-                               format::FormatCodesOf(sheet));
+    const std::string& code = mutate::EffectiveStyle(sheet, row, column).numberFormat;
+    // A text under General or "@" shows as it stands: taken straight from the cell.
+    if (c->value.IsText() &&
+        (code.empty() || code == "@" || code == "General" || (code.size() == 7 && SameName(code, "General"))))
+        return std::string(c->value.AsText());
+    return format::FormatValue(c->value, code, format::FormatCodesOf(sheet));
 }
 
 }  // namespace host

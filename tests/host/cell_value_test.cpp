@@ -1,0 +1,70 @@
+// The compact value of a stored cell: every Variant type goes in and comes back unchanged,
+// copies share a text and outlive each other, and the cell keeps its 24 bytes.
+
+#include <gtest/gtest.h>
+
+#include "host/cell_store.h"
+#include "runtime/error.h"
+
+namespace host {
+namespace {
+
+using runtime::Variant;
+
+TEST(CellValueTest, EveryTypeComesBackAsWritten) {
+    runtime::Array block(1, 2);
+    block(1, 1) = "a";
+    block(1, 2) = 2.0;
+    const Variant cases[] = {Variant(),
+                             Variant(-0.5),
+                             Variant(""),
+                             Variant("张三"),       // kept in the cell itself
+                             Variant("abcdefgh"),   // the longest kept there
+                             Variant("abcdefghi"),  // the shortest kept apart
+                             Variant("壹仟零伍元柒分 and a text longer than any short one"),
+                             Variant(true),
+                             Variant(false),
+                             Variant(runtime::Date{45000.25}),
+                             Variant(runtime::ErrorValue::NA),
+                             Variant(block)};
+    for (const Variant& v : cases) {
+        CellValue c;
+        c = v;
+        EXPECT_EQ(c.ToVariant(), v) << v.Debug();
+        EXPECT_EQ(c.type(), v.type()) << v.Debug();
+    }
+}
+
+TEST(CellValueTest, CopiesShareATextAndOutliveEachOther) {
+    CellStore store;
+    store.WriteValue(1, 1, Variant("shared text beyond any small-string buffer"));
+    Cell copy = *store.Find(1, 1);
+    store.WriteValue(1, 1, Variant(1.0));
+    EXPECT_EQ(copy.value.ToVariant(), Variant("shared text beyond any small-string buffer"));
+    // A cell given its own text again keeps it.
+    copy.value = copy.value.ToVariant();
+    copy.value = CellValue(copy.value);
+    EXPECT_EQ(copy.value.AsText(), "shared text beyond any small-string buffer");
+    EXPECT_THROW(copy.value.AsNumber(), runtime::Error);
+    // A short text lives in the cell: its copies are copies of the cell.
+    CellValue shortText;
+    shortText = Variant("张三");
+    CellValue other = shortText;
+    shortText = Variant(2.0);
+    EXPECT_EQ(other.AsText(), "张三");
+}
+
+TEST(CellValueTest, AssigningACellKeepsTheColumnOfItsPlace) {
+    CellStore store;
+    store.WriteBlock(Rect{1, 1, 1, 3}, std::vector<Variant>{1.0, 2.0, 3.0});
+    Cell copy = *store.Find(1, 3);
+    *store.FindMutable(1, 1) = copy;
+    EXPECT_EQ(store.Find(1, 1)->value.ToVariant(), Variant(3.0));
+    EXPECT_EQ(store.Find(1, 3)->value.ToVariant(), Variant(3.0));
+    store.Erase(1, 2);
+    EXPECT_EQ(store.Find(1, 2), nullptr);
+    EXPECT_EQ(store.Find(1, 3)->value.ToVariant(), Variant(3.0));
+}
+
+}  // namespace
+}  // namespace host
