@@ -48,7 +48,7 @@ struct SidePart {
 // The cells and sides that border `index` of `a` consists of: at most two parts, kept in
 // place since a border is read once per cell of a walk.
 class Parts {
-public:
+  public:
     Parts() = default;
     Parts(SidePart a) : parts_{a}, count_(1) {}
     Parts(SidePart a, SidePart b) : parts_{a, b}, count_(2) {}
@@ -57,7 +57,7 @@ public:
     bool empty() const noexcept { return count_ == 0; }
     const SidePart& operator[](size_t i) const noexcept { return parts_[i]; }
 
-private:
+  private:
     std::array<SidePart, 2> parts_{};
     size_t count_ = 0;
 };

@@ -5,8 +5,8 @@
 #include "fixture.h"
 #include "host/calc/engine.h"
 #include "host/cell_format.h"
-#include "host/format_constants.h"
 #include "host/format_conditions.h"
+#include "host/format_constants.h"
 #include "host/model.h"
 
 namespace host::testing {
