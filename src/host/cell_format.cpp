@@ -1,6 +1,7 @@
 #include "host/cell_format.h"
 
 #include <array>
+#include <span>
 
 #include "host/model.h"
 #include "host/mutation.h"
@@ -154,13 +155,18 @@ void Font::SetBold(bool bold) const {
 // ---------------------------------------------------------------- Border
 
 Border::Border(std::shared_ptr<SheetData> sheet, std::vector<Rect> areas, int index)
-    : sheet_(std::move(sheet)), areas_(std::move(areas)), index_(index) {
+    : sheet_(std::move(sheet)), first_(areas.empty() ? Rect{} : areas.front()), areas_(std::move(areas)), index_(index) {
+    if (index < xlDiagonalDown || index > xlInsideHorizontal) Raise(err::SubscriptOutOfRange);
+}
+
+Border::Border(std::shared_ptr<SheetData> sheet, const Rect& area, int index)
+    : sheet_(std::move(sheet)), first_(area), index_(index) {
     if (index < xlDiagonalDown || index > xlInsideHorizontal) Raise(err::SubscriptOutOfRange);
 }
 
 BorderLine Border::Read() const {
     mutate::CheckAlive(*sheet_);
-    const auto parts = PartsOf(areas_[0], index_);
+    const auto parts = PartsOf(first_, index_);
     if (parts.empty()) return BorderLine{};
     const Rect& cells = parts[0].cells;
     const int side = parts[0].side;
@@ -187,8 +193,10 @@ void Border::Change(const std::function<void(BorderLine&)>& change) const {
     for (size_t side = 0; side < sides.size(); ++side)
         sides[side] = [&change, side](Style& s) { change(s.borders[side]); };
     std::vector<mutate::StylePiece> pieces;
-    pieces.reserve(areas_.size());
-    for (const Rect& a : areas_)
+    const std::span<const Rect> areas =
+        areas_.empty() ? std::span<const Rect>(&first_, 1) : std::span<const Rect>(areas_);
+    pieces.reserve(areas.size());
+    for (const Rect& a : areas)
         for (const SidePart& part : PartsOf(a, index_))
             pieces.push_back({part.cells, &sides[size_t(part.side)]});
     mutate::ChangeStyles(sheet, pieces);

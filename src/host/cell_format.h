@@ -62,6 +62,8 @@ private:
 class Border {
 public:
     Border(std::shared_ptr<SheetData> sheet, std::vector<Rect> areas, int index);
+    // The border of one area, held without a list: a walk reads one per cell.
+    Border(std::shared_ptr<SheetData> sheet, const Rect& area, int index);
 
     int LineStyle() const;
     void SetLineStyle(int style) const;
@@ -76,7 +78,8 @@ private:
     BorderLine Read() const;
     void Change(const std::function<void(BorderLine&)>& change) const;
     std::shared_ptr<SheetData> sheet_;
-    std::vector<Rect> areas_;
+    Rect first_;               // the first area
+    std::vector<Rect> areas_;  // every area; empty when first_ is the only one
     int index_;
 };
 

@@ -60,6 +60,9 @@ void Range::SetVerticalAlignment(int alignment) {
 host::Interior Range::Interior() const { return host::Interior(RangeFormatTarget(*this)); }
 host::Font Range::Font() const { return host::Font(RangeFormatTarget(*this)); }
 host::Borders Range::Borders() const { return host::Borders(Sheet(), AreaRects()); }
-host::Border Range::Borders(int index) const { return host::Border(Sheet(), AreaRects(), index); }
+host::Border Range::Borders(int index) const {
+    if (AreaCount() == 1) return host::Border(Sheet(), FirstArea(), index);
+    return host::Border(Sheet(), AreaRects(), index);
+}
 
 }  // namespace host
