@@ -155,7 +155,10 @@ void Font::SetBold(bool bold) const {
 // ---------------------------------------------------------------- Border
 
 Border::Border(std::shared_ptr<SheetData> sheet, std::vector<Rect> areas, int index)
-    : sheet_(std::move(sheet)), first_(areas.empty() ? Rect{} : areas.front()), areas_(std::move(areas)), index_(index) {
+    : sheet_(std::move(sheet)),
+      first_(areas.empty() ? Rect{} : areas.front()),
+      areas_(std::move(areas)),
+      index_(index) {
     if (index < xlDiagonalDown || index > xlInsideHorizontal) Raise(err::SubscriptOutOfRange);
 }
 
