@@ -4,9 +4,24 @@
 
 namespace host {
 
+AreaList::Tile& AreaList::TileAt(uint32_t key) {
+    // Nodes of an unordered_map stay where they are when it grows.
+    if (!lastTile_ || lastKey_ != key) {
+        lastTile_ = &tiles_[key];
+        lastKey_ = key;
+    }
+    return *lastTile_;
+}
+
 void AreaList::Append(const Rect& area) {
     const auto index = uint32_t(areas_.size());
     areas_.push_back(area);
+    if (area.row2 > bottomRow_) {
+        bottomRow_ = area.row2;
+        bottomColumn_ = area.column2;
+    } else if (area.row2 == bottomRow_) {
+        bottomColumn_ = std::max(bottomColumn_, area.column2);
+    }
     if (TileCount(area) > kMaxTilesIndexed) {
         large_.push_back(index);
         return;
@@ -15,7 +30,7 @@ void AreaList::Append(const Rect& area) {
         const int r1 = std::max(area.row1, tr * kTile + 1),
                   r2 = std::min(area.row2, (tr + 1) * kTile);
         for (int tc = (area.column1 - 1) / kTile; tc <= (area.column2 - 1) / kTile; ++tc) {
-            Tile& tile = tiles_[TileKey(tr, tc)];
+            Tile& tile = TileAt(TileKey(tr, tc));
             tile.areas.push_back(index);
             const uint32_t mask = ColumnMask(area, tc);
             for (int r = r1; r <= r2; ++r) tile.covered[size_t((r - 1) % kTile)] |= mask;
@@ -31,6 +46,8 @@ uint32_t AreaList::ColumnMask(const Rect& r, int tc) {
 }
 
 bool AreaList::MayOverlap(const Rect& q) const {
+    // An area meeting q reaches q's first row, so it ends on the bottom row, left of q.
+    if (q.row1 > bottomRow_ || (q.row1 == bottomRow_ && q.column1 > bottomColumn_)) return false;
     if (TileCount(q) > kMaxTilesIndexed) return !areas_.empty();
     for (uint32_t i : large_)
         if (areas_[i].Overlaps(q)) return true;

@@ -17,6 +17,11 @@ namespace host {
 
 class AreaList {
   public:
+    AreaList() = default;
+    // The cached tile would point into the copied-from list.
+    AreaList(const AreaList&) = delete;
+    AreaList& operator=(const AreaList&) = delete;
+
     const std::vector<Rect>& Areas() const noexcept { return areas_; }
     size_t Size() const noexcept { return areas_.size(); }
     void Append(const Rect& area);
@@ -45,9 +50,17 @@ class AreaList {
     };
     // The bits of the tile columns that `r` covers within tile column `tc`.
     static uint32_t ColumnMask(const Rect& r, int tc);
+    Tile& TileAt(uint32_t key);
     std::vector<Rect> areas_;
     std::unordered_map<uint32_t, Tile> tiles_;
     std::vector<uint32_t> large_;  // areas spanning too many tiles to index
+    // Appends walk the sheet in order, so the next area mostly lands in the tile of the last.
+    uint32_t lastKey_ = 0;
+    Tile* lastTile_ = nullptr;
+    // The lowest row any area reaches, and the rightmost column reached on that row: a walk in
+    // row order learns without a look-up that its next cell, past both, meets nothing.
+    int bottomRow_ = 0;
+    int bottomColumn_ = 0;
 };
 
 template <class F>

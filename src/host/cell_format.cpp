@@ -1,5 +1,7 @@
 #include "host/cell_format.h"
 
+#include <array>
+
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/palette.h"
@@ -20,7 +22,7 @@ public:
         return mutate::EffectiveStyle(*sheet_, areas_[0].row1, areas_[0].column1);
     }
     void Change(const std::function<void(Style&)>& change) const override {
-        for (const Rect& a : areas_) mutate::ChangeStyle(*sheet_, a, change);
+        mutate::ChangeStyle(*sheet_, areas_, change);
     }
 
 private:
@@ -164,12 +166,16 @@ BorderLine Border::Read() const {
 void Border::Change(const std::function<void(BorderLine&)>& change) const {
     SheetData& sheet = *sheet_;
     mutate::CheckWritable(sheet);
-    for (const Rect& a : areas_) {
-        for (const SidePart& part : PartsOf(a, index_)) {
-            mutate::ChangeStyle(sheet, part.cells,
-                                [&](Style& s) { change(s.borders[part.side]); });
-        }
-    }
+    // One change per side, shared by every area, so that the whole range is one change.
+    std::array<std::function<void(Style&)>, 6> sides;
+    for (size_t side = 0; side < sides.size(); ++side)
+        sides[side] = [&change, side](Style& s) { change(s.borders[side]); };
+    std::vector<mutate::StylePiece> pieces;
+    pieces.reserve(areas_.size());
+    for (const Rect& a : areas_)
+        for (const SidePart& part : PartsOf(a, index_))
+            pieces.push_back({part.cells, &sides[size_t(part.side)]});
+    mutate::ChangeStyles(sheet, pieces);
 }
 
 int Border::LineStyle() const { return Read().lineStyle; }

@@ -20,6 +20,7 @@
 #include "host/line_map.h"
 #include "host/password_hash.h"
 #include "host/sheet_attachments.h"
+#include "host/shift.h"
 #include "host/style.h"
 #include "host/workbook.h"
 #include "runtime/variant.h"
@@ -28,6 +29,7 @@ namespace host {
 
 class Application;
 struct WorkbookData;
+struct SheetData;
 
 namespace exchange {
 
@@ -106,6 +108,19 @@ class BookImport {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The workbook a sheet told of by an event (Application::CellsShifted) belongs to, and its
+// number there (SheetEntry::id), so a reader can follow row and column moves in what it keeps.
+const WorkbookData* BookOf(const SheetData& sheet);
+uint32_t SheetIdOf(const SheetData& sheet);
+const WorkbookData* BookOf(const Workbook& book);
+
+// Formula text ("=...") as the host moves it: copied `rows` down and `columns` right (the
+// cells of a shared formula), or with its references into `shiftedSheet` following a row or
+// column move (a deleted reference becomes #REF!), as the host rewrites cell formulas.
+std::string MoveFormula(const std::string& text, int rows, int columns);
+std::string ShiftFormula(const std::string& text, const std::string& formulaSheet,
+                         const std::string& shiftedSheet, const CellShift& shift);
 
 // One sheet as a writer sees it.
 struct SheetEntry {

@@ -1,5 +1,7 @@
 // What a workbook writer sees of a workbook (exchange.h).
 
+#include "host/calc/cells.h"
+#include "host/calc/engine.h"
 #include "host/calc/formula.h"
 #include "host/exchange.h"
 #include "host/model.h"
@@ -9,6 +11,19 @@ namespace host::exchange {
 
 namespace {
 const std::string kNoFormula;
+}
+
+const WorkbookData* BookOf(const SheetData& sheet) { return sheet.book; }
+uint32_t SheetIdOf(const SheetData& sheet) { return sheet.id; }
+const WorkbookData* BookOf(const Workbook& book) { return book.Data().get(); }
+
+std::string MoveFormula(const std::string& text, int rows, int columns) {
+    return calc::MoveRelative(text, rows, columns);
+}
+
+std::string ShiftFormula(const std::string& text, const std::string& formulaSheet,
+                         const std::string& shiftedSheet, const CellShift& shift) {
+    return calc::ShiftFormulaText(text, formulaSheet, shiftedSheet, shift);
 }
 
 BookExport::BookExport(const Workbook& book) : book_(book.Data()) {}
@@ -73,7 +88,7 @@ const std::vector<Rect>& BookExport::Merges(int sheet) const {
     return book_->sheets.at(size_t(sheet))->merges;
 }
 const std::vector<HyperlinkData>& BookExport::Hyperlinks(int sheet) const {
-    return book_->sheets.at(size_t(sheet))->hyperlinks;
+    return book_->sheets.at(size_t(sheet))->hyperlinks.All();
 }
 const std::vector<FormatConditionData>& BookExport::Conditions(int sheet) const {
     return book_->sheets.at(size_t(sheet))->formatConditions;

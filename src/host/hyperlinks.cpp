@@ -27,8 +27,7 @@ Hyperlink::Hyperlink(std::shared_ptr<SheetData> sheet, uint64_t id)
 
 HyperlinkData& Hyperlink::Data() const {
     mutate::CheckAlive(*sheet_);
-    for (HyperlinkData& h : sheet_->hyperlinks)
-        if (h.id == id_) return h;
+    if (HyperlinkData* h = sheet_->hyperlinks.Find(id_)) return *h;
     Raise(err::ObjectRequired);
 }
 
@@ -73,7 +72,7 @@ void Hyperlink::SetTextToDisplay(const std::string& text) const {
 void Hyperlink::Delete() const {
     mutate::CheckWritable(*sheet_);
     const Rect anchor = Data().anchor;
-    std::erase_if(sheet_->hyperlinks, [&](const HyperlinkData& h) { return h.id == id_; });
+    sheet_->hyperlinks.EraseIf([&](const HyperlinkData& h) { return h.id == id_; });
     mutate::Record(*sheet_, ChangeKind::Links, anchor);
 }
 
@@ -112,12 +111,10 @@ Hyperlink Hyperlinks::Add(const host::Range& anchor, const std::string& address,
     } else {
         shown = DisplayText(sheet, cell.row1, cell.column1);
     }
-    std::erase_if(sheet.hyperlinks, [&](const HyperlinkData& h) { return h.anchor == cell; });
-    HyperlinkData link{++sheet.lastAttachmentId, cell, address, subAddress,
-                       screenTip.value_or(""), shown};
-    sheet.hyperlinks.push_back(link);
+    const uint64_t id = ++sheet.lastAttachmentId;
+    sheet.hyperlinks.Put({id, cell, address, subAddress, screenTip.value_or(""), shown});
     change.Done(false);  // the cell's write, if any, raised its event
-    return Hyperlink(sheet_, link.id);
+    return Hyperlink(sheet_, id);
 }
 
 Hyperlink Hyperlinks::Add(const HyperlinkAddOptions& o) const {
@@ -127,7 +124,7 @@ Hyperlink Hyperlinks::Add(const HyperlinkAddOptions& o) const {
 
 void Hyperlinks::Delete() const {
     mutate::CheckWritable(*sheet_);
-    sheet_->hyperlinks.clear();
+    sheet_->hyperlinks.Clear();
     mutate::Record(*sheet_, ChangeKind::Links);
 }
 

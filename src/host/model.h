@@ -59,7 +59,7 @@ struct SheetData {
     LineMap<uint32_t> rowStyles;       // whole-row formats; a row's wins over a column's
     LineMap<uint32_t> columnStyles;
     std::vector<Rect> merges;          // disjoint merged areas
-    std::vector<HyperlinkData> hyperlinks;
+    HyperlinkList hyperlinks;
     std::vector<FormatConditionData> formatConditions;  // in order of priority
     uint64_t lastAttachmentId = 0;
     LineMap<bool> hiddenRows, hiddenColumns;

@@ -150,8 +150,7 @@ void ClearAll(SheetData& sheet, const Rect& area) {
     ChangeStyle(sheet, area, [](Style& s) { s = Style{}; });
     std::erase_if(sheet.merges, [&](const Rect& m) { return m.Overlaps(area); });
     // The full clear takes the links anchored in the area too, as the real host does.
-    std::erase_if(sheet.hyperlinks,
-                  [&](const HyperlinkData& h) { return h.anchor.Overlaps(area); });
+    sheet.hyperlinks.EraseIf([&](const HyperlinkData& h) { return h.anchor.Overlaps(area); });
     change.StripArea(area, StripContents);
     change.Done();
 }

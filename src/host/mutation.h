@@ -150,6 +150,18 @@ void ClearAll(SheetData& sheet, const Rect& area);
 // Changes the format of every cell of `area` by change(Style&). A whole sheet, whole rows
 // and whole columns keep the format once at that level (mutation_formats.cpp).
 void ChangeStyle(SheetData& sheet, const Rect& area, const std::function<void(Style&)>& change);
+// One piece of a format change over several areas: its cells and what it does to them.
+struct StylePiece {
+    Rect area;
+    const std::function<void(Style&)>* change;
+};
+// The pieces changed in order, as though one by one, but as one change: one journal entry and
+// one CellsChanged over the rectangle that holds them all, so a range of thousands of areas
+// costs one notification. Nothing happens without pieces.
+void ChangeStyles(SheetData& sheet, const std::vector<StylePiece>& pieces);
+// Every area of a multi-area range given the same change, as one change.
+void ChangeStyle(SheetData& sheet, const std::vector<Rect>& areas,
+                 const std::function<void(Style&)>& change);
 // The format a cell shows: its own, else its row's, else its column's, else the sheet's.
 const Style& EffectiveStyle(const SheetData& sheet, int row, int column);
 // The number of that format in the workbook's StyleTable.

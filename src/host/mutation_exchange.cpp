@@ -128,7 +128,7 @@ void BookImport::AddHyperlink(int sheet, const HyperlinkData& link) {
     SheetData& s = impl_->Sheet(sheet);
     HyperlinkData h = link;
     h.id = ++s.lastAttachmentId;
-    s.hyperlinks.push_back(std::move(h));
+    s.hyperlinks.Append(std::move(h));
 }
 
 void BookImport::AddCondition(int sheet, const FormatConditionData& condition) {

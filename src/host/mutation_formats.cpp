@@ -4,6 +4,8 @@
 // each cell shows is what it would show had every cell been changed one by one. Part of the
 // mutation door (mutation.h).
 
+#include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "host/model.h"
@@ -118,11 +120,8 @@ const Style& EffectiveStyle(const SheetData& sheet, int row, int column) {
     return sheet.book->styles.Get(EffectiveStyleId(sheet, row, column));
 }
 
-void ChangeStyle(SheetData& sheet, const Rect& area, const std::function<void(Style&)>& change) {
-    CheckWritable(sheet);
-    Change recorded(sheet, ChangeKind::Formats, area);
-    recorded.Wrote();
-    Changer changer(sheet.book->styles, change);
+namespace {
+void ChangeArea(SheetData& sheet, const Rect& area, Changer& changer) {
     if (area.IsWholeRows() && area.IsWholeColumns())
         ChangeWholeSheet(sheet, changer);
     else if (area.IsWholeRows())
@@ -131,6 +130,45 @@ void ChangeStyle(SheetData& sheet, const Rect& area, const std::function<void(St
         ChangeWholeColumns(sheet, area, changer);
     else
         ChangeBlock(sheet, area, changer);
+}
+}  // namespace
+
+void ChangeStyle(SheetData& sheet, const Rect& area, const std::function<void(Style&)>& change) {
+    ChangeStyles(sheet, {{area, &change}});
+}
+
+void ChangeStyle(SheetData& sheet, const std::vector<Rect>& areas,
+                 const std::function<void(Style&)>& change) {
+    std::vector<StylePiece> pieces;
+    pieces.reserve(areas.size());
+    for (const Rect& a : areas) pieces.push_back({a, &change});
+    ChangeStyles(sheet, pieces);
+}
+
+void ChangeStyles(SheetData& sheet, const std::vector<StylePiece>& pieces) {
+    CheckWritable(sheet);
+    if (pieces.empty()) return;
+    Rect bounds = pieces.front().area;
+    for (const StylePiece& p : pieces) {
+        bounds.row1 = std::min(bounds.row1, p.area.row1);
+        bounds.column1 = std::min(bounds.column1, p.area.column1);
+        bounds.row2 = std::max(bounds.row2, p.area.row2);
+        bounds.column2 = std::max(bounds.column2, p.area.column2);
+    }
+    Change recorded(sheet, ChangeKind::Formats, bounds);
+    recorded.Wrote();
+    // One changer per distinct change, so each format is changed and interned once however
+    // many areas show it.
+    std::vector<std::pair<const std::function<void(Style&)>*, std::unique_ptr<Changer>>> changers;
+    for (const StylePiece& p : pieces) {
+        auto it = std::find_if(changers.begin(), changers.end(),
+                               [&](const auto& c) { return c.first == p.change; });
+        if (it == changers.end()) {
+            changers.emplace_back(p.change, std::make_unique<Changer>(sheet.book->styles, *p.change));
+            it = std::prev(changers.end());
+        }
+        ChangeArea(sheet, p.area, *it->second);
+    }
     recorded.Done();
 }
 

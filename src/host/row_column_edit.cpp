@@ -308,7 +308,7 @@ void MoveAttachments(SheetData& sheet, const LineEdit& e, const std::vector<Cell
         if (auto moved = ShiftRect(m, e); moved && moved->CellCount() > 1) merges.push_back(*moved);
     sheet.merges = std::move(merges);
 
-    std::erase_if(sheet.hyperlinks, [&](HyperlinkData& h) {
+    sheet.hyperlinks.EraseIf([&](HyperlinkData& h) {
         auto moved = ShiftRect(h.anchor, e);
         if (moved) h.anchor = *moved;
         return !moved;
@@ -327,10 +327,11 @@ void MoveAttachments(SheetData& sheet, const LineEdit& e, const std::vector<Cell
     // A link's sub-address reads as a reference from its own sheet; a name's formula only
     // through the sheets it names, since its other references follow the sheet that reads it.
     for (const auto& other : sheet.book->sheets)
-        for (HyperlinkData& h : other->hyperlinks)
+        other->hyperlinks.ForEachMutable([&](HyperlinkData& h) {
             for (const CellShift& s : shifts)
                 if (!h.subAddress.empty())
                     h.subAddress = calc::ShiftFormulaText(h.subAddress, other->name, sheet.name, s);
+        });
     for (NameData& n : sheet.book->names)
         for (const CellShift& s : shifts)
             if (!n.formula.empty())

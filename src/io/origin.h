@@ -10,7 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/events.h"
 #include "host/exchange.h"
+#include "host/shift.h"
 #include "io/xml.h"
 #include "io/zip_package.h"
 
@@ -37,8 +39,11 @@ struct SheetOrigin {
     // Kept as written, re-emitted when the element holding them is regenerated.
     std::map<int, std::string> rowAttributes;  // a row's attributes the host does not model
     std::vector<std::string> otherConditions;  // conditional formats of kinds it does not model
-    std::string sheetViewAttributes;           // zoom, grid lines, ...
-    bool tabSelected = false;                  // its tab was selected in the file
+    // Elements kept as read and moved with rows and columns: dataValidations, autoFilter.
+    std::map<std::string, std::string> kept;
+    bool keptMoved = false;                            // a move changed them: they are written anew
+    std::string sheetViewAttributes;                   // zoom, grid lines, ...
+    bool tabSelected = false;                          // its tab was selected in the file
     std::map<std::string, std::string> linkRelations;  // external target -> relationship id
     // Cells whose format or text item the host's model cannot tell apart from another's
     // (row << 16 | column -> format index, shared string index or -1).
@@ -50,6 +55,9 @@ struct SheetOrigin {
     // Kept parts and elements that point at cells by position (drawings, comments, tables,
     // validation, filters, row heights): rows and columns cannot move under them.
     std::vector<std::string> positional;
+    // Comments and the notes' drawing, read to move with rows and columns: part -> text.
+    std::map<std::string, std::string> notes;
+    bool notesMoved = false;
     // Where the root's children lie in the part as read, so a save need not read it again.
     xml::Layout layout;
     // The part with an empty sheetData in place of its cells, and where its children lie.
@@ -74,10 +82,13 @@ struct BookOrigin : host::exchange::FileOrigin {
     std::unordered_map<std::string, uint32_t> sstIndex;  // text -> first plain item
     std::vector<SheetOrigin> sheets;
     std::vector<std::string> otherNames;           // definedName elements the host does not model
+    bool otherNamesMoved = false;                  // row and column moves changed them
     std::vector<host::exchange::NameEntry> names;  // the host's names once open
     int activeSheet = 0;
     uint64_t changesAtOpen = 0;
     bool hasCharts = false;  // parts that refer to cells of any sheet (charts, pivot tables)
+    // Row and column moves of the host, followed in what the sheets keep by row and by cell.
+    host::Event<host::SheetData&, const host::CellShift&>::Connection shifted;
 };
 
 }  // namespace io

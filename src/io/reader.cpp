@@ -17,10 +17,6 @@
 #include "runtime/text.h"
 #include "runtime/variant.h"
 
-namespace host::calc {
-std::string MoveRelative(const std::string& text, int rows, int columns);
-}
-
 namespace io {
 namespace {
 
@@ -93,8 +89,9 @@ struct SheetHandler : xml::Handler {
     bool inV = false, inF = false, inIs = false, inT = false, hasF = false, hasV = false;
     int skipDepth = 0;  // inside a phonetic run of an inline string
     size_t openBegin = 0, openLength = 0;
-    bool hasArrays = false;  // cells of array blocks hold their formula already  // the start tag
-                             // of the root's child being read
+    bool hasArrays = false;      // cells of array blocks hold their formula already
+    bool legacyDrawing = false;  // the start tag
+                                 // of the root's child being read
     struct Shared {
         int row, column;
         std::string text;
@@ -250,7 +247,6 @@ void SheetHandler::StartRow(const xml::Attributes& attrs) {
     for (const auto& [k, v] : attrs) {
         if (k == "r" || k == "spans" || k == "s" || k == "customFormat" || k == "hidden") continue;
         kept += " " + std::string(k) + "=\"" + xml::Escaped(v) + "\"";
-        if (k == "customHeight" && True(v)) origin.positional.push_back("row heights");
     }
     if (!kept.empty()) origin.rowAttributes[row] = kept;
     if (True(xml::Attr(attrs, "hidden"))) loader.import.HideRow(sheet, row);
@@ -317,8 +313,8 @@ void SheetHandler::EndCell() {
         if (!formula.empty()) {
             shared[formulaSi] = {row, column, "=" + formula};
         } else if (it != shared.end()) {
-            formula = host::calc::MoveRelative(it->second.text, row - it->second.row,
-                                               column - it->second.column);
+            formula = host::exchange::MoveFormula(it->second.text, row - it->second.row,
+                                                  column - it->second.column);
             formula.erase(0, 1);
         }
     }
@@ -419,15 +415,7 @@ void SheetHandler::Element(const xml::Node& n) {
         }
         if (!modeled) {
             // Kept as read: its text is rebuilt from the tree, which holds all of it.
-            std::function<std::string(const xml::Node&)> write = [&](const xml::Node& e) {
-                std::string out = "<" + e.name;
-                for (const auto& [k, v] : e.attrs) out += " " + k + "=\"" + xml::Escaped(v) + "\"";
-                if (e.children.empty() && e.text.empty()) return out + "/>";
-                out += ">" + xml::Escaped(e.text);
-                for (const auto& c : e.children) out += write(*c);
-                return out + "</" + e.name + ">";
-            };
-            origin.otherConditions.push_back(write(n));
+            origin.otherConditions.push_back(xml::Write(n));
             return;
         }
         static const char* kOps[] = {"",
@@ -462,12 +450,23 @@ void SheetHandler::Element(const xml::Node& n) {
             origin.conditionDxfs.push_back(uint32_t(dxf));
             im.AddCondition(sheet, c);
         }
-    } else if (n.name == "drawing" || n.name == "legacyDrawing" || n.name == "tableParts" ||
-               n.name == "dataValidations" || n.name == "autoFilter" ||
-               n.name == "legacyDrawingHF" || n.name == "oleObjects" || n.name == "controls" ||
-               n.name == "picture" || n.name == "sortState" || n.name == "protectedRanges" ||
-               n.name == "rowBreaks" || n.name == "colBreaks" || n.name == "ignoredErrors" ||
-               n.name == "scenarios") {
+    } else if (n.name == "dataValidations" || n.name == "autoFilter") {
+        // Kept, and moved with rows and columns (FollowShifts).
+        origin.kept[n.name] = xml::Write(n);
+    } else if (n.name == "extLst") {
+        // Newer conditional formats and validation live here, beyond what rows can move.
+        for (const auto& e : n.children)
+            for (const auto& c : e->children)
+                if (c->name == "conditionalFormattings" || c->name == "dataValidations" ||
+                    c->name == "sparklineGroups")
+                    origin.positional.push_back(c->name);
+    } else if (n.name == "legacyDrawing") {
+        // Notes move with their cells (MoveNotes); other shapes of the drawing cannot.
+        legacyDrawing = true;
+    } else if (n.name == "drawing" || n.name == "tableParts" || n.name == "legacyDrawingHF" ||
+               n.name == "oleObjects" || n.name == "controls" || n.name == "picture" ||
+               n.name == "sortState" || n.name == "protectedRanges" || n.name == "rowBreaks" ||
+               n.name == "colBreaks" || n.name == "ignoredErrors" || n.name == "scenarios") {
         origin.positional.push_back(n.name);
     }
 }
@@ -507,14 +506,36 @@ void Loader::LoadStyles() {
 void Loader::LoadSheet(int index, SheetOrigin& so) {
     const std::string xml = Part(so.part);
     if (xml.empty()) Corrupt("the sheet " + so.name + " is missing");
-    for (const Relationship& r : ParseRelationships(Part(RelsPartOf(so.part)), so.part))
+    std::vector<std::string> noteParts;
+    for (const Relationship& r : ParseRelationships(Part(RelsPartOf(so.part)), so.part)) {
         if (r.type == "hyperlink") {
             so.linkRelations["#" + r.id] = r.target;
             so.linkRelations.try_emplace(r.target, r.id);
         }
+        if (!r.external && (r.type == "comments" || r.type == "vmlDrawing"))
+            noteParts.push_back(r.target);
+    }
     SheetHandler h(*this, index, so);
     std::string error;
     if (!xml::Parse(xml, h, &error)) Corrupt("the sheet " + so.name + " (" + error + ")");
+    if (h.legacyDrawing) {
+        // A drawing of notes only can follow row and column moves; buttons and other controls
+        // anchored in it cannot.
+        bool notesOnly = true;
+        for (const std::string& part : noteParts) {
+            std::string text = Part(part);
+            if (part.ends_with(".vml")) {
+                for (size_t at = text.find("ObjectType=\""); at != std::string::npos;
+                     at = text.find("ObjectType=\"", at + 1))
+                    notesOnly = notesOnly && text.compare(at + 12, 5, "Note\"") == 0;
+            }
+            so.notes[part] = std::move(text);
+        }
+        if (!notesOnly) {
+            so.notes.clear();
+            so.positional.push_back("legacyDrawing");
+        }
+    }
     // The part without its cells: what a save that writes the cells anew splices into.
     so.skeleton.clear();
     for (size_t i = 0; i < so.layout.children.size(); ++i) {
@@ -606,6 +627,197 @@ void Loader::Load() {
 
 void SnapshotOrigin(const host::Workbook& book, BookOrigin& origin);
 
+namespace {
+
+// Row attributes (heights) move with entire rows; the formats and text items kept per cell
+// move with their cells.
+// A kept element's areas and formulas after a move of `shifted`'s cells; empty when nothing
+// of it is left.
+std::string ShiftElement(const std::string& text, const std::string& sheet,
+                         const std::string& shifted, const host::CellShift& shift) {
+    auto root = xml::ParseTree(text);
+    if (!root) return text;
+    std::function<bool(xml::Node&)> walk = [&](xml::Node& n) {
+        for (auto& [k, v] : n.attrs) {
+            if (k != "sqref" && k != "ref") continue;
+            std::string areas;
+            size_t at = 0;
+            while (at < v.size()) {
+                size_t next = v.find(' ', at);
+                if (next == std::string::npos) next = v.size();
+                std::string moved = host::exchange::ShiftFormula("=" + v.substr(at, next - at),
+                                                                 sheet, shifted, shift);
+                if (moved.find("#REF!") != std::string::npos) {
+                    at = next + 1;
+                    continue;
+                }
+                moved.erase(0, 1);
+                // A block shrunk to one cell is written as the cell.
+                const size_t colon = moved.find(':');
+                if (colon != std::string::npos && moved.substr(0, colon) == moved.substr(colon + 1))
+                    moved.resize(colon);
+                areas += (areas.empty() ? "" : " ") + moved;
+                at = next + 1;
+            }
+            if (areas.empty()) return false;
+            v = areas;
+        }
+        if (n.name == "formula" || n.name == "formula1" || n.name == "formula2")
+            n.text = host::exchange::ShiftFormula("=" + n.text, sheet, shifted, shift).substr(1);
+        std::erase_if(n.children, [&](std::unique_ptr<xml::Node>& c) { return !walk(*c); });
+        return true;
+    };
+    if (!walk(*root)) return "";
+    if (root->name == "dataValidations") {
+        if (root->children.empty()) return "";
+        for (auto& [k, v] : root->attrs)
+            if (k == "count") v = std::to_string(root->children.size());
+    }
+    return xml::Write(*root);
+}
+
+// Numbers in `text` between `open` and `close`, each replaced by what `change` makes of it.
+void EditNumbers(std::string& text, const std::string& open, const std::string& close,
+                 const std::function<std::string(const std::string&)>& change) {
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const size_t v = at + open.size(), e = text.find(close, v);
+        if (e == std::string::npos) return;
+        const std::string changed = change(text.substr(v, e - v));
+        text.replace(v, e - v, changed);
+    }
+}
+
+// Comments follow their cells: their references in the comments part, and the row and column
+// of each note (counted from 0) and its box's anchor in the drawing. False when a move
+// deleted a commented cell.
+bool MoveNotes(SheetOrigin& so, const host::CellShift& shift) {
+    bool ok = true;
+    for (auto& [part, text] : so.notes) {
+        std::string before = text;
+        if (!part.ends_with(".vml")) {
+            EditNumbers(text, "<comment ref=\"", "\"", [&](const std::string& ref) {
+                int r = 0, c = 0;
+                if (!ParseCell(ref, r, c)) return ref;
+                auto to = host::MoveCell(shift, r, c);
+                if (!to) ok = false;
+                return to ? CellName(to->first, to->second) : ref;
+            });
+        } else {
+            // Each note's block names its row and column; the anchor moves by the same amount.
+            for (size_t at = text.find("<x:ClientData"); at != std::string::npos;
+                 at = text.find("<x:ClientData", at + 1)) {
+                const size_t end = text.find("</x:ClientData>", at);
+                if (end == std::string::npos) break;
+                std::string block = text.substr(at, end - at);
+                auto number = [&](const std::string& tag) {
+                    const size_t p = block.find("<x:" + tag + ">");
+                    return p == std::string::npos ? -1
+                                                  : std::atoi(block.c_str() + p + tag.size() + 4);
+                };
+                const int row = number("Row"), column = number("Column");
+                if (row < 0 || column < 0) continue;
+                auto to = host::MoveCell(shift, row + 1, column + 1);
+                if (!to) {
+                    ok = false;
+                    continue;
+                }
+                const int dr = to->first - 1 - row, dc = to->second - 1 - column;
+                if (dr == 0 && dc == 0) continue;
+                EditNumbers(block, "<x:Row>", "</x:Row>",
+                            [&](const std::string&) { return std::to_string(to->first - 1); });
+                EditNumbers(block, "<x:Column>", "</x:Column>",
+                            [&](const std::string&) { return std::to_string(to->second - 1); });
+                EditNumbers(block, "<x:Anchor>", "</x:Anchor>", [&](const std::string& a) {
+                    // column, offset, row, offset, column, offset, row, offset
+                    std::vector<int> v;
+                    size_t p = 0;
+                    while (p <= a.size()) {
+                        size_t q = a.find(',', p);
+                        if (q == std::string::npos) q = a.size();
+                        v.push_back(std::atoi(a.substr(p, q - p).c_str()));
+                        p = q + 1;
+                    }
+                    if (v.size() != 8) return a;
+                    v[0] += dc, v[4] += dc, v[2] += dr, v[6] += dr;
+                    std::string out;
+                    for (size_t i = 0; i < v.size(); ++i)
+                        out += (i ? ", " : "") + std::to_string(v[i]);
+                    return out;
+                });
+                text.replace(at, end - at, block);
+            }
+        }
+        if (text != before) so.notesMoved = true;
+    }
+    return ok;
+}
+
+void ApplyShift(SheetOrigin& so, const host::CellShift& shift) {
+    if (!so.notes.empty() && !MoveNotes(so, shift)) {
+        // A note on a deleted cell: what is left cannot be written right.
+        so.notes.clear();
+        so.positional.push_back("comments on deleted cells");
+    }
+    if (shift.moved.IsWholeRows() && shift.columns == 0) {
+        std::map<int, std::string> rows;
+        for (auto& [row, attrs] : so.rowAttributes)
+            if (auto to = host::MoveCell(shift, row, 1)) rows.emplace(to->first, std::move(attrs));
+        so.rowAttributes = std::move(rows);
+    }
+    std::unordered_map<uint64_t, SheetOrigin::CellOrigin> cells;
+    for (const auto& [key, cell] : so.cells)
+        if (auto to = host::MoveCell(shift, int(key >> 16), int(key & 0xFFFF)))
+            cells.emplace(uint64_t(to->first) << 16 | uint64_t(to->second), cell);
+    so.cells = std::move(cells);
+}
+
+void FollowShifts(host::Application& app, const host::Workbook& book, BookOrigin& origin) {
+    const host::WorkbookData* data = host::exchange::BookOf(book);
+    origin.shifted = app.CellsShifted.Attach([&origin, data](host::SheetData& sheet,
+                                                             const host::CellShift& shift) {
+        if (host::exchange::BookOf(sheet) != data) return;
+        const uint32_t id = host::exchange::SheetIdOf(sheet);
+        std::string shifted;
+        for (SheetOrigin& so : origin.sheets)
+            if (so.hostId == id) shifted = so.name;
+        for (SheetOrigin& so : origin.sheets) {
+            if (so.hostId == id) ApplyShift(so, shift);
+            // Kept elements of any sheet may refer to the moved cells.
+            for (auto& [name, text] : so.kept) {
+                std::string moved =
+                    text.empty() ? text : ShiftElement(text, so.name, shifted, shift);
+                if (moved != text) so.keptMoved = true;
+                text = std::move(moved);
+            }
+            for (std::string& c : so.otherConditions) {
+                std::string moved = ShiftElement(c, so.name, shifted, shift);
+                if (moved != c) so.keptMoved = true;
+                c = std::move(moved);
+            }
+            std::erase_if(so.otherConditions, [](const std::string& c) { return c.empty(); });
+        }
+        // Print areas and sheet-level names: their references follow as formulas do.
+        for (std::string& n : origin.otherNames) {
+            auto tree = xml::ParseTree(n);
+            if (!tree) continue;
+            const int local = tree->Has("localSheetId")
+                                  ? std::atoi(std::string(tree->Get("localSheetId")).c_str())
+                                  : -1;
+            const std::string sheetOf = local >= 0 && size_t(local) < origin.sheets.size()
+                                            ? origin.sheets[size_t(local)].name
+                                            : "";
+            std::string moved =
+                host::exchange::ShiftFormula("=" + tree->text, sheetOf, shifted, shift).substr(1);
+            if (moved == tree->text) continue;
+            tree->text = moved;
+            n = xml::Write(*tree);
+            origin.otherNamesMoved = true;
+        }
+    });
+}
+
+}  // namespace
+
 host::Workbook OpenBytes(host::Application& app, std::string bytes, const std::string& name) {
     static const unsigned char kOle[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), kOle, 8) == 0) {
@@ -628,6 +840,7 @@ host::Workbook OpenBytes(host::Application& app, std::string bytes, const std::s
     loader.import.SetOrigin(origin);
     host::Workbook book = loader.import.Finish();
     SnapshotOrigin(book, *origin);
+    FollowShifts(app, book, *origin);
     return book;
 }
 

@@ -651,7 +651,9 @@ struct ChangeSet {
     const host::Journal& journal;
     uint64_t since;
     std::vector<uint32_t> sheets;
-    bool Has(uint32_t sheet, host::ChangeKind k) const { return journal.LastChange(sheet, k) > since; }
+    bool Has(uint32_t sheet, host::ChangeKind k) const {
+        return journal.LastChange(sheet, k) > since;
+    }
     bool Any(host::ChangeKind k) const {
         for (uint32_t s : sheets)
             if (Has(s, k)) return true;
@@ -742,7 +744,8 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
     using K = host::ChangeKind;
     // Any change of cells may change what formulas elsewhere compute.
     bool anyCells = false;
-    for (K k : {K::Cells, K::Clear, K::Formats, K::Links, K::Rows, K::Columns, K::Layout, K::Sheets, K::Names})
+    for (K k : {K::Cells, K::Clear, K::Formats, K::Links, K::Rows, K::Columns, K::Layout, K::Sheets,
+                K::Names})
         anyCells = anyCells || changes.Any(k) || changes.Has(0, k);
 
     std::set<std::string> written;
@@ -762,13 +765,8 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         if (moved) {
             std::string what;
             for (const auto& p : so.positional) what += (what.empty() ? "" : ", ") + p;
-            if (!so.cells.empty())
-                what += std::string(what.empty() ? "" : ", ") +
-                        "cell formats Zestra does not tell apart";
             if (o.hasCharts)
                 what += std::string(what.empty() ? "" : ", ") + "charts or pivot tables";
-            if (!o.otherNames.empty())
-                what += std::string(what.empty() ? "" : ", ") + "print areas or sheet-level names";
             if (!what.empty())
                 Refuse("Rows or columns of " + sheets[i].name +
                        " were inserted or deleted, and the file holds " + what +
@@ -778,7 +776,7 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
             if (so.beyondGrid)
                 Refuse("The sheet " + sheets[i].name +
                        " holds cells beyond row 65536 or column IV, which Zestra does not keep.");
-            replace["sheetData"] = s.SheetData(sheet, &so, !moved);
+            replace["sheetData"] = s.SheetData(sheet, &so, true);
             replace["dimension"] = s.Dimension(sheet);
             formulasChanged =
                 formulasChanged || so.hasFormulas || changes.Has(id, K::Cells) || moved;
@@ -792,7 +790,14 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         if (s.ex.Merges(sheet) != so.merges) replace["mergeCells"] = s.Merges(sheet);
         if (!SameLinks(s.ex.Hyperlinks(sheet), so.links))
             replace["hyperlinks"] = s.Links(sheet, &so, newRels);
-        if (!SameConditions(s.ex.Conditions(sheet), so.conditions))
+        if (so.keptMoved)
+            for (const auto& [name, text] : so.kept) replace[name] = text;
+        if (so.notesMoved)
+            for (const auto& [part, text] : so.notes) {
+                zip.Add(part, text);
+                written.insert(part);
+            }
+        if (!SameConditions(s.ex.Conditions(sheet), so.conditions) || so.keptMoved)
             replace["conditionalFormatting"] = s.Conditions(sheet, &so);
         if (!(s.ex.Protection(sheet) == so.protection))
             replace["sheetProtection"] = s.ProtectionXml(sheet);
@@ -897,7 +902,7 @@ void EditInPlace(Saver& s, ZipWriter& zip) {
         bookReplace["bookViews"] = views;
     }
     const auto names = s.ex.Names();
-    bool namesChanged = names.size() != o.names.size() || structure;
+    bool namesChanged = names.size() != o.names.size() || structure || o.otherNamesMoved;
     for (size_t i = 0; !namesChanged && i < names.size(); ++i)
         namesChanged = names[i].name != o.names[i].name ||
                        names[i].refersTo != o.names[i].refersTo ||

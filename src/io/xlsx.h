@@ -4,7 +4,9 @@
 // changed sheet has only the elements the host changed written anew, and every part Zestra
 // does not model (charts, pictures, comments, themes, macros...) comes through byte for byte.
 //
-// Dependency rule: src/io includes the host only through host/exchange.h and application.h.
+// Dependency rule: src/io reaches the host only through host/exchange.h and application.h,
+// and uses the host's plain value headers (geometry, style, palette, number formats, events,
+// shifts); it never includes model.h or the calculation engine.
 
 #include <string>
 

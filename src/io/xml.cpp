@@ -191,6 +191,15 @@ std::unique_ptr<Node> ParseTree(std::string_view doc) {
     return std::move(b.root);
 }
 
+std::string Write(const Node& e) {
+    std::string out = "<" + e.name;
+    for (const auto& [k, v] : e.attrs) out += " " + k + "=\"" + Escaped(v) + "\"";
+    if (e.children.empty() && e.text.empty()) return out + "/>";
+    out += ">" + Escaped(e.text);
+    for (const auto& c : e.children) out += Write(*c);
+    return out + "</" + e.name + ">";
+}
+
 Layout ChildSpans(std::string_view doc) {
     XML_Parser p = XML_ParserCreate("UTF-8");
     SpanContext c{p, {}, 0, 0, 0};

@@ -48,6 +48,8 @@ struct Node {
 };
 // Null for a document that is not well formed.
 std::unique_ptr<Node> ParseTree(std::string_view doc);
+// The tree as XML text (names as the tree holds them).
+std::string Write(const Node& node);
 
 // The byte spans of the root element's children, in order: where each starts and ends (end
 // past its last byte), and where the root's content begins and ends.

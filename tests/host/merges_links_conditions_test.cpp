@@ -97,6 +97,23 @@ TEST_F(MergesTest, HyperlinkAddWritesTheDisplayText) {
     EXPECT_EQ(ErrorOf([&] { links.Item(3); }), 9);
 }
 
+// A link that a row edit or a clear moved or removed is found where it now is.
+TEST_F(MergesTest, AddReplacesTheLinkNowAnchoredAtTheCell) {
+    auto links = Sheet().Hyperlinks();
+    links.Add(R("A2"), "", "#'Sheet1'!A1", std::nullopt, std::string("moved"));
+    links.Add(R("B5"), "", "#'Sheet1'!A1", std::nullopt, std::string("cleared"));
+    R("A1").EntireRow().Insert();  // A2 -> A3, B5 -> B6
+    R("B6").Clear();
+    links.Add(R("A2"), "", "#'Sheet1'!A1", std::nullopt, std::string("new"));
+    links.Add(R("A3"), "", "#'Sheet1'!A1", std::nullopt, std::string("replaced"));
+    links.Add(R("B6"), "", "#'Sheet1'!A1", std::nullopt, std::string("again"));
+    ASSERT_EQ(links.Count(), 3);
+    EXPECT_EQ(links.Item(1).Range().Address(), "$A$2");
+    EXPECT_EQ(links.Item(2).TextToDisplay(), "replaced");
+    EXPECT_EQ(links.Item(2).Range().Address(), "$A$3");
+    EXPECT_EQ(links.Item(3).Range().Address(), "$B$6");
+}
+
 TEST_F(MergesTest, ALinkAddressLongerThanTheHostTakesIsRefused) {
     auto links = Sheet().Hyperlinks();
     const std::string longest = "/" + std::string(size_t(kMaxLinkAddress - 2), 'a') + "文";

@@ -234,11 +234,19 @@ TEST_F(XlsxTest, ManyEditsStillTellWhatChanged) {
     const Parts out = ReadZip(dir / "out.xlsx");
     EXPECT_EQ(out.at("xl/comments1.xml"), in.at("xl/comments1.xml"));
     EXPECT_EQ(out.at("xl/worksheets/sheet2.xml"), in.at("xl/worksheets/sheet2.xml"));
-    EXPECT_NE(out.at("xl/worksheets/sheet1.xml").find("<c r=\"H1\"><v>2999</v></c>"), std::string::npos);
+    EXPECT_NE(out.at("xl/worksheets/sheet1.xml").find("<c r=\"H1\"><v>2999</v></c>"),
+              std::string::npos);
 }
 
-TEST_F(XlsxTest, RowEditsUnderKeptCommentsAreRefused) {
-    host::Workbook book = Open(app, Fixture(RichBook()));
+// A button drawn over the cells has no cell to follow: row edits under it refuse the save.
+TEST_F(XlsxTest, RowEditsUnderKeptControlsAreRefused) {
+    Parts in = RichBook();
+    in["xl/drawings/vmlDrawing1.vml"] =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "<v:shape><x:ClientData ObjectType=\"Button\"><x:Anchor>1, 0, 1, 0, 2, 0, 2, 0</x:Anchor>"
+        "</x:ClientData></v:shape></xml>";
+    host::Workbook book = Open(app, Fixture(in));
     host::Worksheet s = book.Sheets().Item("数据");
     s.Unprotect("pw");
     s.Range("2:2").Insert();
@@ -251,9 +259,49 @@ TEST_F(XlsxTest, RowEditsUnderKeptCommentsAreRefused) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
     EXPECT_FALSE(book.Saved());
-    // A sheet holding nothing positioned takes row edits.
+}
+
+// Row heights and the formats the host cannot tell apart are kept per row and per cell, and
+// follow the rows inserted and deleted.
+TEST_F(XlsxTest, RowEditsMoveRowHeightsAndKeptFormats) {
+    Parts in = RichBook();
+    in["xl/worksheets/sheet2.xml"] =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+        "<row r=\"2\" ht=\"30\" customHeight=\"1\"><c r=\"A2\" s=\"3\" t=\"s\"><v>2</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row></sheetData><autoFilter ref=\"A1:A3\"/>"
+        "<conditionalFormatting sqref=\"A3\"><cfRule type=\"dataBar\" priority=\"1\"><dataBar>"
+        "<cfvo type=\"min\"/><cfvo type=\"max\"/><color rgb=\"FF638EC6\"/></dataBar></cfRule>"
+        "</conditionalFormatting><dataValidations count=\"2\">"
+        "<dataValidation type=\"whole\" sqref=\"A2:A3\"><formula1>A1</formula1></dataValidation>"
+        "<dataValidation type=\"list\" sqref=\"A1\"><formula1>\"是,否\"</formula1></dataValidation>"
+        "</dataValidations></worksheet>";
+    // A validation of the other sheet that lists cells of this one.
+    std::string& first = in["xl/worksheets/sheet1.xml"];
+    first.insert(first.find("<hyperlinks>"),
+                 "<dataValidations count=\"1\"><dataValidation type=\"list\" sqref=\"H1\">"
+                 "<formula1>Other!$A$1:$A$3</formula1></dataValidation></dataValidations>");
+    host::Workbook book = Open(app, Fixture(in));
     host::Worksheet other = book.Sheets().Item("Other");
-    EXPECT_NO_THROW(other.Range("1:1").Insert());
+    other.Range("1:2").Insert();
+    other.Range("5:5").Delete();  // the old row 3
+    Save(book, dir / "out.xlsx");
+    const std::string sheet = ReadZip(dir / "out.xlsx").at("xl/worksheets/sheet2.xml");
+    EXPECT_NE(sheet.find("<row r=\"4\" ht=\"30\" customHeight=\"1\"><c r=\"A4\" s=\"3\" "
+                         "t=\"s\"><v>2</v></c></row>"),
+              std::string::npos)
+        << sheet;
+    EXPECT_EQ(sheet.find("<row r=\"5\""), std::string::npos);
+    // Filters, validation and the data bar kept from the file moved with the rows; the bar's
+    // only cell was deleted, and the bar with it.
+    EXPECT_NE(sheet.find("<autoFilter ref=\"A3:A4\"/>"), std::string::npos);
+    EXPECT_NE(sheet.find("<dataValidation type=\"whole\" sqref=\"A4\"><formula1>A3</formula1>"),
+              std::string::npos);
+    EXPECT_NE(sheet.find("<dataValidation type=\"list\" sqref=\"A3\"><formula1>&quot;是,否&quot;"),
+              std::string::npos);
+    EXPECT_EQ(sheet.find("dataBar"), std::string::npos);
+    const std::string lists = ReadZip(dir / "out.xlsx").at("xl/worksheets/sheet1.xml");
+    EXPECT_NE(lists.find("<formula1>Other!$A$3:$A$4</formula1>"), std::string::npos);
 }
 
 TEST_F(XlsxTest, NewWorkbookRoundTrip) {
@@ -294,6 +342,35 @@ TEST_F(XlsxTest, NewWorkbookRoundTrip) {
     EXPECT_NE(xml.find("spinCount=\"100000\""), std::string::npos);
     EXPECT_EQ(xml.find(" password="), std::string::npos);
     EXPECT_EQ(xml.find("密码"), std::string::npos);
+}
+
+// Notes follow their cells: the comment's reference and the note's row, column and anchor.
+TEST_F(XlsxTest, CommentsMoveWithTheirCells) {
+    Parts in = RichBook();
+    in["xl/drawings/vmlDrawing1.vml"] =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "<v:shape id=\"_x0000_s1025\"><x:ClientData ObjectType=\"Note\"><x:MoveWithCells/>"
+        "<x:Anchor>1, 15, 1, 10, 3, 15, 5, 4</x:Anchor><x:AutoFill>False</x:AutoFill>"
+        "<x:Row>2</x:Row><x:Column>0</x:Column></x:ClientData></v:shape></xml>";
+    host::Workbook book = Open(app, Fixture(in));
+    host::Worksheet s = book.Sheets().Item("数据");
+    s.Unprotect("pw");
+    s.Range("1:2").Insert();
+    s.Range("A:A").Insert();
+    Save(book, dir / "out.xlsx");
+    const Parts out = ReadZip(dir / "out.xlsx");
+    EXPECT_NE(out.at("xl/comments1.xml").find("<comment ref=\"B5\""), std::string::npos);
+    const std::string& vml = out.at("xl/drawings/vmlDrawing1.vml");
+    EXPECT_NE(vml.find("<x:Anchor>2, 15, 3, 10, 4, 15, 7, 4</x:Anchor>"), std::string::npos) << vml;
+    EXPECT_NE(vml.find("<x:Row>4</x:Row><x:Column>1</x:Column>"), std::string::npos);
+    // The print area of the sheet moved too.
+    EXPECT_NE(out.at("xl/workbook.xml").find("localSheetId=\"0\">数据!$B$3:$D$6</definedName>"),
+              std::string::npos);
+
+    // Deleting the commented cell leaves a note without a cell: refused.
+    s.Range("5:5").Delete();
+    EXPECT_THROW(Save(book, dir / "out2.xlsx"), FileError);
 }
 
 TEST_F(XlsxTest, FunctionsZestraDoesNotKnowAreLeftToTheReader) {
@@ -391,7 +468,7 @@ TEST_F(XlsxTest, FilesThatAreNoWorkbook) {
 }
 
 TEST_F(XlsxTest, DamagedKeptPartRefusesTheSave) {
-    // A part Zestra never reads (the comments) is checked only when it is copied.
+    // A part Zestra never reads (the chart sheet) is checked only when it is copied.
     const std::string path = dir / "in.xlsx";
     WriteZip(path, RichBook(), true);
     std::string bytes;
@@ -399,7 +476,7 @@ TEST_F(XlsxTest, DamagedKeptPartRefusesTheSave) {
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    bytes.replace(bytes.find("<t>note</t>"), 11, "<t>NOTE</t>");
+    bytes.replace(bytes.find("<drawing r:id=\"rId1\"/></chartsheet>"), 8, "<DRAWING");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     host::Workbook book = Open(app, path);
     try {
