@@ -85,7 +85,8 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
             // Nothing there yet: the cells go straight from the source into the row.
             row.reserve(width);
             for (int i = 0; i < width; ++i)
-                if (!src[i].IsEmpty()) row.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
+                if (!src[i].IsEmpty())
+                    row.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
             count_ += row.size();
             continue;
         }
@@ -93,15 +94,18 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
             Row fresh;
             fresh.reserve(width);
             for (int i = 0; i < width; ++i)
-                if (!src[i].IsEmpty()) fresh.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
+                if (!src[i].IsEmpty())
+                    fresh.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
             count_ += fresh.size();
-            row.insert(first, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+            row.insert(first, std::make_move_iterator(fresh.begin()),
+                       std::make_move_iterator(fresh.end()));
             continue;
         }
         // Every cell there already and none emptied: overwritten where it stands.
         auto end = first;
         while (end != row.end() && end->column <= area.column2) ++end;
-        if (end - first == width && std::none_of(src, src + width, [](const runtime::Variant& v) { return v.IsEmpty(); })) {
+        const auto isEmpty = [](const runtime::Variant& v) { return v.IsEmpty(); };
+        if (end - first == width && std::none_of(src, src + width, isEmpty)) {
             for (int i = 0; i < width; ++i, ++first) {
                 first->value = src[i];
                 first->formula.reset();

@@ -35,10 +35,13 @@ public:
     CellValue& operator=(CellValue&& other) noexcept;
     // Any value a Variant takes; `= {}` empties the cell.
     template <class V>
-        requires(std::constructible_from<runtime::Variant, V> && !std::same_as<std::remove_cvref_t<V>, CellValue>)
+        requires(std::constructible_from<runtime::Variant, V> &&
+                 !std::same_as<std::remove_cvref_t<V>, CellValue>)
     CellValue& operator=(V&& v) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<V>, runtime::Variant>) return Assign(v);  // no copy
-        else return Assign(runtime::Variant(std::forward<V>(v)));
+        if constexpr (std::is_same_v<std::remove_cvref_t<V>, runtime::Variant>)
+            return Assign(v);  // no copy
+        else
+            return Assign(runtime::Variant(std::forward<V>(v)));
     }
     ~CellValue() { Release(); }
 
@@ -70,7 +73,9 @@ public:
         type_ = uint8_t(Type::Empty);
     }
 
-    friend bool operator==(const CellValue& a, const runtime::Variant& b) { return a.ToVariant() == b; }
+    friend bool operator==(const CellValue& a, const runtime::Variant& b) {
+        return a.ToVariant() == b;
+    }
 
 private:
     struct TextBlock;  // a count, a size and the characters

@@ -48,7 +48,7 @@ void BookExport::ForEachRow(
     int sheet, const std::function<void(int, const std::vector<CellEntry>&)>& f) const {
     const CellStore& cells = book_->sheets.at(size_t(sheet))->cells;
     std::vector<CellEntry> row;
-    std::vector<runtime::Variant> values;  // the row's values as Variants, for the entries to point at
+    std::vector<runtime::Variant> values;  // the row's values, for the entries to point at
     for (int r = 1; r <= cells.LastRow(); ++r) {
         const CellStore::Row* entries = cells.RowAt(r);
         if (!entries || entries->empty()) continue;

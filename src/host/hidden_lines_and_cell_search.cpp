@@ -42,7 +42,8 @@ bool KindMatches(const V& v, int kinds) {
 
 // The cells of `area` that hold a constant (or a formula, with `formulas`) whose value is of
 // the kinds, as blocks: runs along each row, stacked where consecutive rows have the same run.
-void ConstantBlocks(const SheetData& sheet, const Rect& area, int kinds, bool formulas, std::vector<Rect>& out) {
+void ConstantBlocks(const SheetData& sheet, const Rect& area, int kinds, bool formulas,
+                    std::vector<Rect>& out) {
     std::map<std::pair<int, int>, size_t> open;  // run's columns -> its block in `out`
     std::map<std::pair<int, int>, size_t> next;
     int runRow = 0, runStart = 0, runEnd = -1;
@@ -134,7 +135,8 @@ Range Range::SpecialCells(int type, std::optional<int> value) const {
     } else if (type == xlCellTypeConstants || type == xlCellTypeFormulas) {
         const int kinds = value.value_or(xlNumbers | xlTextValues | xlLogical | xlErrors);
         if (kinds < 1 || kinds > 31) Raise(err::Application);
-        for (const Rect& a : areas) ConstantBlocks(*sheet, a, kinds, type == xlCellTypeFormulas, found);
+        const bool formulas = type == xlCellTypeFormulas;
+        for (const Rect& a : areas) ConstantBlocks(*sheet, a, kinds, formulas, found);
     } else {
         Raise(err::Application, "SpecialCells method of Range class failed");
     }

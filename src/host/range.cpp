@@ -295,7 +295,9 @@ void Range::SetValue(const Variant& value) {
     mutate::CheckWritable(sheet);
     CheckCellTexts(value);
     for (Rect a : AreaRects()) {
-        if (value.IsArray() && value.AsArray().Rows() == a.Height() && value.AsArray().Columns() == a.Width()) {
+        const bool wholeBlock = value.IsArray() && value.AsArray().Rows() == a.Height() &&
+                                value.AsArray().Columns() == a.Width();
+        if (wholeBlock) {
             calc::WriteEntries(sheet, a, value.AsArray().Cells());  // straight from the block
             continue;
         }

@@ -17,8 +17,9 @@ std::string DisplayText(const SheetData& sheet, int row, int column) {
     if (!c || c->value.IsEmpty()) return std::string();
     const std::string& code = mutate::EffectiveStyle(sheet, row, column).numberFormat;
     // A text under General or "@" shows as it stands: taken straight from the cell.
-    if (c->value.IsText() &&
-        (code.empty() || code == "@" || code == "General" || (code.size() == 7 && SameName(code, "General"))))
+    const bool asItStands = code.empty() || code == "@" || code == "General" ||
+                            (code.size() == 7 && SameName(code, "General"));
+    if (c->value.IsText() && asItStands)
         return std::string(c->value.AsText());
     return format::FormatValue(c->value, code, format::FormatCodesOf(sheet));
 }
