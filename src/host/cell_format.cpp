@@ -205,6 +205,28 @@ void Border::Change(const std::function<void(BorderLine&)>& change) const {
     mutate::ChangeStyles(sheet, pieces);
 }
 
+std::vector<int> CellsWithDiagonal(const Range& column, int index,
+                                   const std::function<bool(const BorderLine&)>& pick) {
+    if (index != xlDiagonalDown && index != xlDiagonalUp) Raise(err::SubscriptOutOfRange);
+    const SheetData& sheet = *column.Sheet();
+    mutate::CheckAlive(sheet);
+    const Rect area = column.AreaRects().front();
+    const size_t side = size_t(index - xlDiagonalDown);
+    std::vector<int> picked;
+    // Neighbouring cells mostly share a format, so the last verdict is kept.
+    uint32_t lastId = 0;
+    bool lastPicked = pick(sheet.book->styles.Get(0).borders[side]);
+    for (int r = area.row1; r <= area.row2; ++r) {
+        const uint32_t id = mutate::EffectiveStyleId(sheet, r, area.column1);
+        if (id != lastId) {
+            lastId = id;
+            lastPicked = pick(sheet.book->styles.Get(id).borders[side]);
+        }
+        if (lastPicked) picked.push_back(r - area.row1);
+    }
+    return picked;
+}
+
 int Border::LineStyle() const { return Read().lineStyle; }
 void Border::SetLineStyle(int style) const {
     Change([&](BorderLine& b) {

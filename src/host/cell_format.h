@@ -104,4 +104,11 @@ private:
     std::vector<Rect> areas_;
 };
 
+// The positions (from 0, ascending) of the cells in the first column of `column`'s first area
+// whose diagonal `index` (xlDiagonalDown or xlDiagonalUp, else error 9) satisfies `pick`, read
+// in one walk down the column: a tool that looks for its own marks needs no Border per cell.
+// Each format is judged once however many cells show it.
+std::vector<int> CellsWithDiagonal(const Range& column, int index,
+                                   const std::function<bool(const BorderLine&)>& pick);
+
 }  // namespace host

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +21,9 @@ namespace {
 // The mark of a repeat: red, dashed, medium, from the top-left to the bottom-right corner.
 constexpr int kMarkColorIndex = 3;
 
-bool IsMark(const host::Border& b) {
-    return b.LineStyle() == host::xlDash && b.Weight() == host::xlMedium &&
-           b.ColorIndex() == kMarkColorIndex;
+bool IsMark(const host::BorderLine& b) {
+    return b.lineStyle == host::xlDash && b.weight == host::xlMedium &&
+           b.colorIndex == kMarkColorIndex;
 }
 
 // The two refusals of the selection, each with its message.
@@ -94,17 +96,12 @@ void MarkDuplicates(tool::ToolContext& ctx) {
         const std::vector<int> repeats = RepeatPositions(ColumnValues(*column), ctx.app.Clock());
         // A cell that no longer repeats loses the mark an earlier run gave it; a repeat that
         // carries its mark already keeps it as it is.
+        const std::vector<int> marked = host::CellsWithDiagonal(*column, host::xlDiagonalDown, IsMark);
         std::vector<int> stale, fresh;
-        size_t next = 0;
-        int i = 0;
-        for (const host::Range& cell : *column) {
-            const bool repeat = next < repeats.size() && repeats[next] == i;
-            next += repeat;
-            const bool marked = IsMark(cell.Borders(host::xlDiagonalDown));
-            if (repeat && !marked) fresh.push_back(i);
-            if (!repeat && marked) stale.push_back(i);
-            ++i;
-        }
+        std::set_difference(repeats.begin(), repeats.end(), marked.begin(), marked.end(),
+                            std::back_inserter(fresh));
+        std::set_difference(marked.begin(), marked.end(), repeats.begin(), repeats.end(),
+                            std::back_inserter(stale));
         if (auto old = CellsAt(ctx.app, *column, stale))
             old->Borders(host::xlDiagonalDown).SetLineStyle(host::xlLineStyleNone);
         if (auto marks = CellsAt(ctx.app, *column, fresh)) {
