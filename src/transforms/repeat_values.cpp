@@ -23,9 +23,16 @@ std::string_view WithoutSpaces(std::string_view s) {
     return s;
 }
 
-bool IsLongDigitText(std::string_view s) {
-    return s.size() > kLongestNumericDigits &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool IsDigitText(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A digit text short enough to read as a number is that whole number, exactly as the host
+// reads it; reading it here spares the general number reading for most codes.
+double DigitsValue(std::string_view s) {
+    uint64_t n = 0;
+    for (char c : s) n = n * 10 + uint64_t(c - '0');
+    return double(n);
 }
 
 inline char Folded(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
@@ -68,7 +75,9 @@ public:
         const std::string& text = v.AsText();
         if (text.empty()) return false;
         const std::string_view digits = WithoutSpaces(text);
-        if (IsLongDigitText(digits)) return Text(digits, Kind::Digits);
+        if (IsDigitText(digits))
+            return digits.size() > kLongestNumericDigits ? Text(digits, Kind::Digits)
+                                                         : Number(DigitsValue(digits));
         double x;
         if (host::calc::TextAsNumber(text, x, clock_)) return Number(x);
         return Text(text, Kind::Folded);
