@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -36,6 +37,16 @@ class PaneView : public QTableView {
     }
 
   protected:
+    // The split is drawn as a line along the pane's inner edges.
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect r = viewport()->rect();
+        if (!followsColumns_) painter.drawLine(r.topRight(), r.bottomRight());
+        if (!followsRows_) painter.drawLine(r.bottomLeft(), r.bottomRight());
+    }
+
     void updateGeometries() override {
         QTableView::updateGeometries();
         Follow();

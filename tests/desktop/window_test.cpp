@@ -259,9 +259,17 @@ TEST_F(WindowTest, FrozenPanesStayOnScreenWhileTheRestScrolls) {
     EXPECT_EQ(grid->verticalScrollBar()->value(), 5000);
     EXPECT_EQ(grid->horizontalScrollBar()->value(), 40);
 
+    // A cell brought into view from far away comes out next to the panes, not under them.
+    host_.App().ActiveSheet().Range("D3").Select();
+    host_.Window().RefreshAll();
+    const Shown d3 = shown(d2);
+    EXPECT_EQ(d3.view, grid);
+    EXPECT_EQ(std::pair(d3.cell.row(), d3.cell.column()), std::pair(2, 3));
+
     // Unfrozen, the grid scrolls as one again.
     host_.App().ActiveWindow().SetFreezePanes(false);
     host_.Window().RefreshAll();
+    grid->verticalScrollBar()->setValue(5000);
     EXPECT_EQ(shown(a1).view, grid);
     EXPECT_GT(shown(a1).cell.row(), 4999);
 }
