@@ -319,6 +319,14 @@ void MainWindow::ApplyLayout() {
     sheet->hiddenColumns.ForEachIn(1, host::kMaxColumns, [&](int c, bool h) {
         if (h) hiddenColumns_.push_back(c - 1);
     });
+    // The rows above and the columns left of the split stay on screen.
+    int rows = 0, columns = 0;
+    try {
+        host::Window window = app_.ActiveWindow();
+        rows = window.SplitRow();
+        columns = window.SplitColumn();
+    } catch (const runtime::Error&) {
+    }
     std::vector<int> widths(host::kMaxColumns, WidthPixels(8.38));
     sheet->columnWidths.ForEachIn(1, host::kMaxColumns,
                                   [&](int c, double w) { widths[c - 1] = WidthPixels(w); });
@@ -328,16 +336,12 @@ void MainWindow::ApplyLayout() {
                           m.column2 - m.column1 + 1);
         for (int r : hiddenRows_) view->setRowHidden(r, true);
         for (int c : hiddenColumns_) view->setColumnHidden(c, true);
+        // Widths go where they are seen: the panes over the frozen columns never show the
+        // columns after them, and a pane that is not shown is set when it next is.
+        const bool allColumns = view == grid_ || (view == grid_->TopPane() && rows > 0);
         auto* header = view->horizontalHeader();
-        for (int c = 0; c < host::kMaxColumns; ++c) header->resizeSection(c, widths[c]);
-    }
-    // The rows above and the columns left of the split stay on screen.
-    int rows = 0, columns = 0;
-    try {
-        host::Window window = app_.ActiveWindow();
-        rows = window.SplitRow();
-        columns = window.SplitColumn();
-    } catch (const runtime::Error&) {
+        for (int c = 0; c < (allColumns ? host::kMaxColumns : columns); ++c)
+            header->resizeSection(c, widths[c]);
     }
     grid_->Freeze(rows, columns);
 }
