@@ -47,6 +47,11 @@ class PaneView : public QTableView {
         if (!followsRows_) painter.drawLine(r.bottomLeft(), r.bottomRight());
     }
 
+    void mousePressEvent(QMouseEvent* event) override {
+        grid_->setFocus();  // the keyboard goes on from the cell clicked, as in the grid
+        QTableView::mousePressEvent(event);
+    }
+
     void updateGeometries() override {
         QTableView::updateGeometries();
         Follow();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <tuple>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -252,8 +253,10 @@ TEST_F(WindowTest, FrozenPanesStayOnScreenWhileTheRestScrolls) {
     // A click on the frozen part selects through the host, and the grid keeps its scroll.
     const Shown frozen = shown(b1);
     ASSERT_NE(frozen.port, nullptr);
+    host_.Window().NameBox()->setFocus();
     QTest::mouseClick(frozen.port, Qt::LeftButton, {}, frozen.at);
     EXPECT_EQ(Selection(), "$B$1");
+    EXPECT_EQ(host_.Window().focusWidget(), grid);  // the keyboard goes on from there
     QTest::mouseClick(left.port, Qt::LeftButton, Qt::ShiftModifier, left.at);
     EXPECT_EQ(Selection(), "$A$1:$B$" + std::to_string(left.cell.row() + 1));
     EXPECT_EQ(grid->verticalScrollBar()->value(), 5000);
