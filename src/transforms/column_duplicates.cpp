@@ -96,7 +96,8 @@ void MarkDuplicates(tool::ToolContext& ctx) {
         const std::vector<int> repeats = RepeatPositions(ColumnValues(*column), ctx.app.Clock());
         // A cell that no longer repeats loses the mark an earlier run gave it; a repeat that
         // carries its mark already keeps it as it is.
-        const std::vector<int> marked = host::CellsWithDiagonal(*column, host::xlDiagonalDown, IsMark);
+        const std::vector<int> marked =
+            host::CellsWithDiagonal(*column, host::xlDiagonalDown, IsMark);
         std::vector<int> stale, fresh;
         std::set_difference(repeats.begin(), repeats.end(), marked.begin(), marked.end(),
                             std::back_inserter(fresh));

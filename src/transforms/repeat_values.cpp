@@ -24,7 +24,8 @@ std::string_view WithoutSpaces(std::string_view s) {
 }
 
 bool IsDigitText(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A digit text short enough to read as a number is that whole number, exactly as the host
