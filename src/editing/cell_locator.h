@@ -138,7 +138,8 @@ class CellGathering {
     std::optional<host::Range> ranged_;     // once a cell went through Union
 };
 
-inline int Sign(double x, double t) { return x < t ? -1 : x > t ? 1 : 0; }
+// Without a jump: a cell above or below at random would mispredict every other one.
+inline int Sign(double x, double t) { return int(x > t) - int(x < t); }
 
 template <class Test>
 bool Passes(Test& test, const CellRead& cell) {
