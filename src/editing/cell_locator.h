@@ -176,6 +176,7 @@ std::optional<host::Range> GatherCells(host::Application& app, const host::Range
     // Cells that hold nothing all read alike: asked once.
     const bool emptyPasses = detail::Passes(test, CellRead{});
     std::vector<host::Range::StoredValue> stored;
+    std::vector<uint32_t> passing;  // indices into stored
     for (int i = 0; i < area.AreaCount(); ++i) {
         const host::Rect a = area.Area(i);
         const int width = a.Width();
@@ -185,8 +186,16 @@ std::optional<host::Range> GatherCells(host::Application& app, const host::Range
             sheet.Range(sheet.Cells(top, a.column1), sheet.Cells(bottom, a.column2))
                 .ReadStoredValues(stored);
             if (!emptyPasses) {
-                for (const auto& s : stored)
-                    if (detail::Passes(test, CellRead{s.value, s.date})) found.Add(s.row, s.column);
+                // The passing cells are listed first without a jump on each outcome: cells
+                // passing at random would mispredict one jump in two.
+                passing.resize(stored.size());
+                size_t n = 0;
+                for (size_t k = 0; k < stored.size(); ++k) {
+                    passing[n] = uint32_t(k);
+                    n += detail::Passes(test, CellRead{stored[k].value, stored[k].date});
+                }
+                for (size_t k = 0; k < n; ++k)
+                    found.Add(stored[passing[k]].row, stored[passing[k]].column);
                 continue;
             }
             auto next = stored.begin();
