@@ -19,6 +19,7 @@
 #include "host/clipboard.h"
 #include "host/model.h"
 #include "host/range.h"
+#include "host/window.h"
 #include "host/workbook.h"
 #include "host/worksheet.h"
 #include "io/xlsx.h"
@@ -75,18 +76,20 @@ MainWindow::MainWindow(host::Application& app, QtUi& ui, QWidget* parent)
     layout->addLayout(bar);
 
     model_ = new SheetModel(app_, this);
-    grid_ = new QTableView(central);
+    grid_ = new GridView(central);
     grid_->setObjectName("Grid");
     grid_->setModel(model_);
     QFont cells(QStringLiteral("宋体"));
     cells.setPointSizeF(12 * 0.75);  // the host's default font, as the model draws fonts
-    grid_->setFont(cells);
-    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setFont(cells);           // the frozen panes inherit it
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    grid_->verticalHeader()->setDefaultSectionSize(20);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->horizontalHeader()->setDefaultSectionSize(WidthPixels(8.38));
+    for (QTableView* view : grid_->Views()) {
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->verticalHeader()->setDefaultSectionSize(20);
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->horizontalHeader()->setDefaultSectionSize(WidthPixels(8.38));
+    }
     layout->addWidget(grid_, 1);
 
     tabs_ = new QTabBar(central);
@@ -298,26 +301,49 @@ void MainWindow::UpdateBars() {
 
 void MainWindow::ApplyLayout() {
     const host::SheetData* sheet = model_->Sheet();
-    grid_->clearSpans();
-    for (int r : hiddenRows_) grid_->setRowHidden(r, false);
-    for (int c : hiddenColumns_) grid_->setColumnHidden(c, false);
+    const auto views = grid_->Views();
+    for (QTableView* view : views) {
+        view->clearSpans();
+        for (int r : hiddenRows_) view->setRowHidden(r, false);
+        for (int c : hiddenColumns_) view->setColumnHidden(c, false);
+    }
     hiddenRows_.clear();
     hiddenColumns_.clear();
-    if (!sheet) return;
-    for (const host::Rect& m : sheet->merges)
-        grid_->setSpan(m.row1 - 1, m.column1 - 1, m.row2 - m.row1 + 1, m.column2 - m.column1 + 1);
+    if (!sheet) {
+        grid_->Freeze(0, 0);
+        return;
+    }
     sheet->hiddenRows.ForEachIn(1, host::kMaxRows, [&](int r, bool h) {
         if (h) hiddenRows_.push_back(r - 1);
     });
     sheet->hiddenColumns.ForEachIn(1, host::kMaxColumns, [&](int c, bool h) {
         if (h) hiddenColumns_.push_back(c - 1);
     });
-    for (int r : hiddenRows_) grid_->setRowHidden(r, true);
-    for (int c : hiddenColumns_) grid_->setColumnHidden(c, true);
-    auto* header = grid_->horizontalHeader();
-    for (int c = 0; c < host::kMaxColumns; ++c) header->resizeSection(c, WidthPixels(8.38));
+    // The rows above and the columns left of the split stay on screen.
+    int rows = 0, columns = 0;
+    try {
+        host::Window window = app_.ActiveWindow();
+        rows = window.SplitRow();
+        columns = window.SplitColumn();
+    } catch (const runtime::Error&) {
+    }
+    std::vector<int> widths(host::kMaxColumns, WidthPixels(8.38));
     sheet->columnWidths.ForEachIn(1, host::kMaxColumns,
-                                  [&](int c, double w) { header->resizeSection(c - 1, WidthPixels(w)); });
+                                  [&](int c, double w) { widths[c - 1] = WidthPixels(w); });
+    for (QTableView* view : views) {
+        for (const host::Rect& m : sheet->merges)
+            view->setSpan(m.row1 - 1, m.column1 - 1, m.row2 - m.row1 + 1,
+                          m.column2 - m.column1 + 1);
+        for (int r : hiddenRows_) view->setRowHidden(r, true);
+        for (int c : hiddenColumns_) view->setColumnHidden(c, true);
+        // Widths go where they are seen: the panes over the frozen columns never show the
+        // columns after them, and a pane that is not shown is set when it next is.
+        const bool allColumns = view == grid_ || (view == grid_->TopPane() && rows > 0);
+        auto* header = view->horizontalHeader();
+        for (int c = 0; c < (allColumns ? host::kMaxColumns : columns); ++c)
+            header->resizeSection(c, widths[c]);
+    }
+    grid_->Freeze(rows, columns);
 }
 
 void MainWindow::RefreshAll() {

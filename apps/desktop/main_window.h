@@ -7,11 +7,11 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "grid_view.h"
 #include "host/command_bars.h"
 
 class QLineEdit;
 class QTabBar;
-class QTableView;
 class QMenu;
 
 namespace host {
@@ -33,7 +33,7 @@ public:
     // Shows the host as it is now: sheets, cells, selection, menus.
     void RefreshAll();
 
-    QTableView* Grid() const { return grid_; }
+    GridView* Grid() const { return grid_; }
     QLineEdit* NameBox() const { return nameBox_; }
     QLineEdit* FormulaBar() const { return formulaBar_; }
     QTabBar* SheetTabs() const { return tabs_; }
@@ -64,7 +64,7 @@ private:
     host::Application& app_;
     QtUi& ui_;
     SheetModel* model_ = nullptr;
-    QTableView* grid_ = nullptr;
+    GridView* grid_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
     QLineEdit* formulaBar_ = nullptr;
     QTabBar* tabs_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <tuple>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -20,6 +22,7 @@
 
 #include "desktop_host.h"
 #include "form_dialog.h"
+#include "host/window.h"
 #include "host/range.h"
 #include "host/workbook.h"
 #include "io/xlsx.h"
@@ -192,6 +195,86 @@ TEST_F(WindowTest, OpensAWorkbookFileAndSavesItBack) {
     io::Open(again, path);
     EXPECT_EQ(again.Range("B1").Value(), runtime::Variant(43.0));
     std::remove(path.c_str());
+}
+
+// What a person sees and hits at a point of the grid: the view on top there (the grid or one of
+// its frozen panes) and the cell it draws.
+struct Shown {
+    QTableView* view = nullptr;
+    QWidget* port = nullptr;
+    QPoint at;
+    QModelIndex cell;
+};
+
+TEST_F(WindowTest, FrozenPanesStayOnScreenWhileTheRestScrolls) {
+    GridView* grid = host_.Window().Grid();
+    // Points of the grid where cells stand before any scrolling.
+    auto point = [&](int row, int column) {
+        return grid->viewport()->mapTo(grid, CellCentre(row, column));
+    };
+    const QPoint a1 = point(1, 1), b1 = point(1, 2), c1 = point(1, 3), d1 = point(1, 4),
+                 a2 = point(2, 1), d2 = point(2, 4);
+    auto shown = [&](QPoint p) {
+        Shown s;
+        s.port = grid->childAt(p);
+        s.view = s.port ? qobject_cast<QTableView*>(s.port->parentWidget()) : nullptr;
+        if (!s.view) return s;
+        s.at = s.port->mapFrom(grid, p);
+        s.cell = s.view->indexAt(s.at);
+        return s;
+    };
+
+    Entry(host_.Window().MenuNamed("Zestra2.0(&B)"), "mulu")->trigger();
+    ASSERT_EQ(host_.App().ActiveWindow().SplitRow(), 1);  // the directory freezes at D2
+    ASSERT_EQ(host_.App().ActiveWindow().SplitColumn(), 3);
+    grid->verticalScrollBar()->setValue(5000);
+    grid->horizontalScrollBar()->setValue(40);
+    QTest::qWait(10);
+    Screenshot(host_.Window(), "frozen_panes");
+
+    // Row 1 and columns A:C stay where they were; the rest scrolled, the panes in step with it.
+    for (auto [p, row, column] : {std::tuple{a1, 0, 0}, {c1, 0, 2}}) {
+        const Shown s = shown(p);
+        ASSERT_TRUE(s.cell.isValid());
+        EXPECT_NE(s.view, grid);
+        EXPECT_EQ(s.cell.row(), row);
+        EXPECT_EQ(s.cell.column(), column);
+    }
+    const Shown top = shown(d1), left = shown(a2), body = shown(d2);
+    ASSERT_TRUE(top.cell.isValid() && left.cell.isValid() && body.cell.isValid());
+    EXPECT_EQ(body.view, grid);
+    EXPECT_GT(body.cell.row(), 5000);
+    EXPECT_GT(body.cell.column(), 40);
+    EXPECT_EQ(top.cell.row(), 0);
+    EXPECT_EQ(top.cell.column(), body.cell.column());
+    EXPECT_EQ(left.cell.column(), 0);
+    EXPECT_EQ(left.cell.row(), body.cell.row());
+
+    // A click on the frozen part selects through the host, and the grid keeps its scroll.
+    const Shown frozen = shown(b1);
+    ASSERT_NE(frozen.port, nullptr);
+    host_.Window().NameBox()->setFocus();
+    QTest::mouseClick(frozen.port, Qt::LeftButton, {}, frozen.at);
+    EXPECT_EQ(Selection(), "$B$1");
+    EXPECT_EQ(host_.Window().focusWidget(), grid);  // the keyboard goes on from there
+    QTest::mouseClick(left.port, Qt::LeftButton, Qt::ShiftModifier, left.at);
+    EXPECT_EQ(Selection(), "$A$1:$B$" + std::to_string(left.cell.row() + 1));
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 5000);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 40);
+
+    // A cell brought into view from far away comes out next to the panes, not under them.
+    host_.App().ActiveSheet().Range("D3").Select();
+    host_.Window().RefreshAll();
+    const Shown d3 = shown(d2);
+    EXPECT_EQ(d3.view, grid);
+    EXPECT_EQ(std::pair(d3.cell.row(), d3.cell.column()), std::pair(2, 3));
+
+    // Unfrozen, the grid scrolls as one again.
+    host_.App().ActiveWindow().SetFreezePanes(false);
+    host_.Window().RefreshAll();
+    grid->verticalScrollBar()->setValue(5000);
+    EXPECT_EQ(shown(a1).view, grid);
+    EXPECT_GT(shown(a1).cell.row(), 4999);
 }
 
 TEST_F(WindowTest, DisconnectingTakesZestrasMenuAway) {

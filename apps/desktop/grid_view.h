@@ -1,0 +1,49 @@
+#pragma once
+// The grid of the active sheet with the host's frozen panes: the rows above and the columns
+// left of the split are drawn by panes laid over the grid, sharing its model and its selection,
+// so they stay on screen while the rest scrolls and a click there selects as a click in the grid.
+
+#include <QTableView>
+#include <vector>
+
+namespace desktop {
+
+class PaneView;
+
+class GridView : public QTableView {
+    Q_OBJECT
+  public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    // Keeps the first `rows` rows and `columns` columns on screen; 0 and 0 freeze nothing.
+    void Freeze(int rows, int columns);
+    int FrozenRows() const { return rows_; }
+    int FrozenColumns() const { return columns_; }
+    // The grid and its panes: spans, hidden lines and section sizes are set on every one.
+    std::vector<QTableView*> Views() const;
+    // The panes over the frozen rows, the frozen columns and the corner where both meet.
+    QTableView* TopPane() const;
+    QTableView* LeftPane() const;
+    QTableView* CornerPane() const;
+
+    void setModel(QAbstractItemModel* model) override;
+    void setSelectionModel(QItemSelectionModel* selectionModel) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void PlacePanes();
+    int FrozenHeight() const;
+    int FrozenWidth() const;
+
+    PaneView* top_ = nullptr;
+    PaneView* left_ = nullptr;
+    PaneView* corner_ = nullptr;
+    int rows_ = 0, columns_ = 0;
+};
+
+}  // namespace desktop
