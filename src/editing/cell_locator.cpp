@@ -7,9 +7,7 @@ namespace editing {
 
 using runtime::Variant;
 
-namespace {
-int Sign(double x, double t) { return x < t ? -1 : x > t ? 1 : 0; }
-}  // namespace
+using detail::Sign;
 
 std::optional<int> CompareWithNumber(const Variant& v, double t) {
     switch (v.type()) {
@@ -60,6 +58,42 @@ bool MeetsBounds(const Variant& v, double lo, double hi, bool inside) {
 std::string PatternText(const Variant& v) {
     if (v.IsError()) return std::string(runtime::ErrorText(v.AsError()));
     return runtime::CStr(v);
+}
+
+Variant CellRead::Value() const {
+    if (!value) return Variant();
+    if (date) return runtime::Date{value->NumberUnchecked()};
+    return value->ToVariant();
+}
+
+bool MeetsBounds(const CellRead& cell, double lo, double hi, bool inside) {
+    if (!cell.value || !cell.value->IsNumber() || cell.date)
+        return MeetsBounds(cell.Value(), lo, hi, inside);
+    const double x = cell.value->NumberUnchecked();
+    const int toLo = Sign(x, lo), toHi = Sign(x, hi);
+    return inside ? (toLo >= 0 && toHi <= 0) : (toLo <= 0 || toHi >= 0);
+}
+
+bool MeetsPattern(const CellRead& cell, std::string_view pattern, bool negate) {
+    if (cell.value && cell.value->IsText())
+        return runtime::Like(cell.value->AsText(), pattern) != negate;
+    return MeetsPattern(cell.Value(), pattern, negate);
+}
+
+bool HoldsAnyValue(const host::Range& area) {
+    const host::Worksheet sheet = area.Worksheet();
+    std::vector<host::Range::StoredValue> stored;
+    for (int i = 0; i < area.AreaCount(); ++i) {
+        const host::Rect a = area.Area(i);
+        const int rowsPerRead = std::max(1, detail::kCellsPerRead / a.Width());
+        for (int top = a.row1; top <= a.row2; top += rowsPerRead) {
+            const int bottom = std::min(a.row2, top + rowsPerRead - 1);
+            sheet.Range(sheet.Cells(top, a.column1), sheet.Cells(bottom, a.column2))
+                .ReadStoredValues(stored);
+            if (!stored.empty()) return true;
+        }
+    }
+    return false;
 }
 
 bool MeetsPattern(const Variant& v, std::string_view pattern, bool negate) {

@@ -77,7 +77,7 @@ void Dingwei::CommandButton2_Click() {
 }
 
 bool Dingwei::SheetIsEmpty() {
-    if (ctx_.app.WorksheetFunction().CountA(ctx_.app.ActiveSheet().Cells()) != 0) return false;
+    if (HoldsAnyValue(ctx_.app.ActiveSheet().UsedRange())) return false;
     ctx_.prompts.MsgBox("忽悠老夫？空表就不要选了。", ui::vbInformation, "");
     return true;
 }
@@ -134,7 +134,7 @@ bool Dingwei::SingleSearch() {
         else if (op == "<>")
             comparison = Comparison::NotEqual;
         if (comparison) {
-            Select(GatherCells(ctx_.app, *area, [&](const runtime::Variant& v) {
+            Select(GatherCells(ctx_.app, *area, [&](const CellRead& v) {
                 return MeetsComparison(v, *comparison, t);
             }));
             return true;
@@ -146,7 +146,7 @@ bool Dingwei::SingleSearch() {
     }
     const bool negate = op == "<>";
     Select(GatherCells(ctx_.app, *area,
-                       [&](const runtime::Variant& v) { return MeetsPattern(v, target, negate); }));
+                       [&](const CellRead& v) { return MeetsPattern(v, target, negate); }));
     return true;
 }
 
@@ -168,9 +168,8 @@ bool Dingwei::DoubleSearch() {
     const double lo = runtime::Val(from), hi = runtime::Val(to);
     for (bool inside : {true, false}) {
         if (!(inside ? OptionButton1 : OptionButton2).Value()) continue;
-        Select(GatherCells(ctx_.app, *area, [&](const runtime::Variant& v) {
-            return MeetsBounds(v, lo, hi, inside);
-        }));
+        Select(GatherCells(ctx_.app, *area,
+                           [&](const CellRead& v) { return MeetsBounds(v, lo, hi, inside); }));
         return true;
     }
     return false;

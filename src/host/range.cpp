@@ -275,6 +275,17 @@ Variant Range::Value() const {
     return Variant(std::move(block));
 }
 
+void Range::ReadStoredValues(std::vector<StoredValue>& out) const {
+    const SheetData& sheet = *Sheet();
+    out.clear();
+    sheet.cells.ForEach(FirstArea(), [&](int r, int c, const Cell& cell) {
+        if (cell.value.IsEmpty()) return;
+        const bool date = cell.value.IsNumber() && cell.style != 0 &&
+                          calc::ValueAsRead(sheet, cell).IsDate();
+        out.push_back({r, c, &cell.value, date});
+    });
+}
+
 namespace {
 
 // A cell holds at most 32,767 characters: a longer text is refused before anything is written.

@@ -26,6 +26,7 @@ class Font;
 class Border;
 class Borders;
 class FormatConditions;
+class CellValue;
 
 // Directions of Range.End.
 enum XlDirection { xlDown = -4121, xlToLeft = -4159, xlToRight = -4161, xlUp = -4162 };
@@ -79,6 +80,17 @@ public:
 
     // --- content
     runtime::Variant Value() const;  // one cell: its value; a block: a 2-D array
+    // A cell of the first area as Value reads it, without building a Variant: its stored value
+    // and whether Value gives it as a Date (a number shown as a date).
+    struct StoredValue {
+        int row;
+        int column;
+        const CellValue* value;
+        bool date;
+    };
+    // The first area's cells that hold a value, row by row, left to right, into `out` (cleared
+    // first); the others read as Empty. The pointers hold until the sheet next changes.
+    void ReadStoredValues(std::vector<StoredValue>& out) const;
     void SetValue(const runtime::Variant& value);
     std::string Text() const;
     void Clear();

@@ -156,4 +156,41 @@ TEST_F(GatherTest, ReadsLargeAreasInPiecesInTheSameOrder) {
     EXPECT_EQ(found->Area(24), host::Rect::Cell(97, 256));
 }
 
+// The match set must be the very one a chain of single-cell Unions gives, area for area: the
+// walk builds it on its own while cells come in row order and hands over to Union after.
+TEST_F(GatherTest, BuildsTheSameAreasAsAUnionOfEachCell) {
+    // Columns joining downward, a cell under a single cell then its row-mate, gaps, a text.
+    for (const char* a : {"B1", "B2", "C2", "B3", "B4", "D5", "E5", "F5", "A6", "C7", "C8"})
+        R(a).SetValue(60.0);
+    R("D1").SetValue(40.0);
+    R("E2").SetValue("x");
+    R("F1").SetValue(Date{60});  // a date is no number to the search
+    const char* areas[] = {"A1:F8", "B1:C8", "C5:F8,A1:C3", "A1:C3,B2:E6,B2", "F8,A1:B4"};
+    for (const char* address : areas) {
+        SCOPED_TRACE(address);
+        const host::Range area = R(address);
+        for (const bool numeric : {true, false}) {
+            auto meets = [&](const Variant& v) {
+                return numeric ? editing::MeetsComparison(v, Comparison::Greater, 50)
+                               : editing::MeetsPattern(v, "x", true);  // also every empty cell
+            };
+            std::optional<host::Range> chain;
+            for (const host::Rect& a : area.AreaRects())
+                for (int r = a.row1; r <= a.row2; ++r)
+                    for (int c = a.column1; c <= a.column2; ++c) {
+                        host::Range cell = Sheet().Cells(r, c);
+                        if (meets(cell.Value())) chain = chain ? app.Union(*chain, cell) : cell;
+                    }
+            auto found = editing::GatherCells(app, area, [&](const editing::CellRead& cell) {
+                return numeric ? editing::MeetsComparison(cell, Comparison::Greater, 50)
+                               : editing::MeetsPattern(cell, "x", true);
+            });
+            ASSERT_EQ(found.has_value(), chain.has_value());
+            if (found) {
+                EXPECT_EQ(found->AreaRects(), chain->AreaRects());
+            }
+        }
+    }
+}
+
 }  // namespace
