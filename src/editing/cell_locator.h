@@ -105,16 +105,14 @@ class CellGathering {
     }
 
   private:
-    // Union's rule: a cell continues the last area when it lengthens it by one row or column.
+    // Union's own rule: a cell continues the last area when it lengthens it by one row or
+    // column, else it opens an area of its own.
     void Join(const host::Rect& b) {
-        host::Rect& a = last_;
-        if (a.row1 == b.row1 && a.row2 == b.row2 && b.column1 == a.column2 + 1) {
-            a.column2 = b.column2;
-        } else if (a.column1 == b.column1 && a.column2 == b.column2 && b.row1 == a.row2 + 1) {
-            a.row2 = b.row2;
+        if (auto joined = host::JoinedRect(last_, b)) {
+            last_ = *joined;
         } else {
-            areas_.push_back(a);
-            a = b;
+            areas_.push_back(last_);
+            last_ = b;
         }
     }
     host::Range Made() {

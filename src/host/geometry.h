@@ -45,6 +45,17 @@ inline std::optional<Rect> Intersection(const Rect& a, const Rect& b) {
                 std::min(a.column2, b.column2)};
 }
 
+// The union of two rectangles when it is itself a rectangle that extends `a` by `b` (one more
+// run of rows below it or of columns right of it): the rule by which Union joins an area onto
+// the last one.
+inline std::optional<Rect> JoinedRect(const Rect& a, const Rect& b) {
+    if (a.row1 == b.row1 && a.row2 == b.row2 && b.column1 == a.column2 + 1)
+        return Rect{a.row1, a.column1, a.row2, b.column2};
+    if (a.column1 == b.column1 && a.column2 == b.column2 && b.row1 == a.row2 + 1)
+        return Rect{a.row1, a.column1, b.row2, a.column2};
+    return std::nullopt;
+}
+
 // `piece` minus `hole`, appended to `out` in reading order (above, left, right, below).
 inline void SubtractRect(const Rect& piece, const Rect& hole, std::vector<Rect>& out) {
     auto overlap = Intersection(piece, hole);

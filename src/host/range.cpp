@@ -40,15 +40,6 @@ Rect CheckedRect(int64_t row1, int64_t column1, int64_t row2, int64_t column2) {
     return Rect{int(row1), int(column1), int(row2), int(column2)};
 }
 
-// The union of two rectangles when it is itself a rectangle that extends `a` by `b`.
-std::optional<Rect> JoinedRect(const Rect& a, const Rect& b) {
-    if (a.row1 == b.row1 && a.row2 == b.row2 && b.column1 == a.column2 + 1)
-        return Rect{a.row1, a.column1, a.row2, b.column2};
-    if (a.column1 == b.column1 && a.column2 == b.column2 && b.row1 == a.row2 + 1)
-        return Rect{a.row1, a.column1, b.row2, a.column2};
-    return std::nullopt;
-}
-
 }  // namespace
 
 Range::Range(std::shared_ptr<SheetData> sheet, const Rect& area)

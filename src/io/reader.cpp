@@ -13,6 +13,7 @@
 #include "io/part_names.h"
 #include "io/styles_part.h"
 #include "io/xlsx.h"
+#include "io/condition_operators.h"
 #include "io/xml.h"
 #include "runtime/text.h"
 #include "runtime/variant.h"
@@ -418,21 +419,12 @@ void SheetHandler::Element(const xml::Node& n) {
             origin.otherConditions.push_back(xml::Write(n));
             return;
         }
-        static const char* kOps[] = {"",
-                                     "between",
-                                     "notBetween",
-                                     "equal",
-                                     "notEqual",
-                                     "greaterThan",
-                                     "lessThan",
-                                     "greaterThanOrEqual",
-                                     "lessThanOrEqual"};
         for (const xml::Node* r : n.Children("cfRule")) {
             host::FormatConditionData c;
             c.areas = areas;
             c.type = r->Get("type") == "expression" ? host::xlExpression : host::xlCellValue;
             for (int op = 1; op <= 8; ++op)
-                if (r->Get("operator") == kOps[op]) c.op = op;
+                if (r->Get("operator") == kConditionOperators[size_t(op)]) c.op = op;
             auto formulas = r->Children("formula");
             if (!formulas.empty()) c.formula1 = "=" + formulas[0]->text;
             if (formulas.size() > 1) c.formula2 = "=" + formulas[1]->text;

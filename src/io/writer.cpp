@@ -16,6 +16,7 @@
 #include "io/part_names.h"
 #include "io/styles_part.h"
 #include "io/xlsx.h"
+#include "io/condition_operators.h"
 #include "io/xml.h"
 
 namespace io {
@@ -347,15 +348,6 @@ std::string Saver::Links(int sheet, SheetOrigin* so,
 }
 
 std::string Saver::Conditions(int sheet, const SheetOrigin* so) {
-    static const char* kOps[] = {"",
-                                 "between",
-                                 "notBetween",
-                                 "equal",
-                                 "notEqual",
-                                 "greaterThan",
-                                 "lessThan",
-                                 "greaterThanOrEqual",
-                                 "lessThanOrEqual"};
     std::string out;
     int priority = 1;
     for (const auto& c : ex.Conditions(sheet)) {
@@ -373,7 +365,7 @@ std::string Saver::Conditions(int sheet, const SheetOrigin* so) {
                (c.type == host::xlExpression ? "expression" : "cellIs") + "\" dxfId=\"" +
                std::to_string(dxf) + "\" priority=\"" + std::to_string(priority++) + "\"";
         if (c.type != host::xlExpression && c.op >= 1 && c.op <= 8)
-            out += std::string(" operator=\"") + kOps[c.op] + "\"";
+            out += std::string(" operator=\"") + std::string(kConditionOperators[size_t(c.op)]) + "\"";
         out += ">";
         for (const std::string* f : {&c.formula1, &c.formula2})
             if (!f->empty()) out += "<formula>" + xml::Escaped(Body(*f)) + "</formula>";
