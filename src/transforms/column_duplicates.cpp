@@ -48,25 +48,28 @@ std::optional<host::Range> WorkColumn(const host::Application& app, const host::
     return first.Resize(first.Rows().Count(), 1);
 }
 
-std::vector<runtime::Variant> ColumnValues(const host::Range& column) {
-    runtime::Variant block = column.Value();
-    if (!block.IsArray()) return {std::move(block)};
-    return std::move(block.MutableArray().Cells());
+// The positions of the column's repeats, read from its stored cells in place.
+std::vector<int> RepeatsIn(const tool::ToolContext& ctx, const host::Range& column) {
+    std::vector<host::Range::StoredValue> cells;
+    column.ReadStoredValues(cells);
+    return RepeatPositions(cells, column.FirstArea().row1, ctx.app.Clock());
 }
 
 // The cells at `positions` (from 0, ascending) of the column, gathered into one range; each run
 // of neighbouring positions joins it as one block.
-std::optional<host::Range> CellsAt(const host::Application& app, const host::Range& column,
-                                   const std::vector<int>& positions) {
-    std::optional<host::Range> cells;
+// The runs lie apart, in order, so they are the areas of the range as they stand.
+std::optional<host::Range> CellsAt(const host::Range& column, const std::vector<int>& positions) {
+    const host::Rect area = column.FirstArea();
+    std::vector<host::Rect> runs;
     for (size_t i = 0; i < positions.size();) {
         size_t end = i + 1;
         while (end < positions.size() && positions[end] == positions[end - 1] + 1) ++end;
-        const host::Range run = column.Cells(positions[i] + 1, 1).Resize(int(end - i), 1);
-        cells = cells ? app.Union(*cells, run) : run;
+        const int row = area.row1 + positions[i];
+        runs.push_back({row, area.column1, row + int(end - i) - 1, area.column1});
         i = end;
     }
-    return cells;
+    if (runs.empty()) return std::nullopt;
+    return host::Range(column.Sheet(), runs);
 }
 
 }  // namespace
@@ -80,8 +83,7 @@ void ClearColumnDuplicates(tool::ToolContext& ctx) {
         ctx.prompts.MsgBox(std::string(kMergedInColumn), ui::vbInformation, tool::kMessageTitle);
         return;
     }
-    if (auto repeats = CellsAt(ctx.app, *column, RepeatPositions(ColumnValues(*column), ctx.app.Clock())))
-        repeats->ClearContents();
+    if (auto repeats = CellsAt(*column, RepeatsIn(ctx, *column))) repeats->ClearContents();
     column->Cells(1, 1).Select();
 }
 
@@ -93,7 +95,7 @@ void MarkDuplicates(tool::ToolContext& ctx) {
         ScreenUpdatingOff screen(ctx.app);
         column = WorkColumn(ctx.app, selection);
         if (!column) return;
-        const std::vector<int> repeats = RepeatPositions(ColumnValues(*column), ctx.app.Clock());
+        const std::vector<int> repeats = RepeatsIn(ctx, *column);
         // A cell that no longer repeats loses the mark an earlier run gave it; a repeat that
         // carries its mark already keeps it as it is.
         const std::vector<int> marked =
@@ -103,9 +105,9 @@ void MarkDuplicates(tool::ToolContext& ctx) {
                             std::back_inserter(fresh));
         std::set_difference(marked.begin(), marked.end(), repeats.begin(), repeats.end(),
                             std::back_inserter(stale));
-        if (auto old = CellsAt(ctx.app, *column, stale))
+        if (auto old = CellsAt(*column, stale))
             old->Borders(host::xlDiagonalDown).SetLineStyle(host::xlLineStyleNone);
-        if (auto marks = CellsAt(ctx.app, *column, fresh)) {
+        if (auto marks = CellsAt(*column, fresh)) {
             const host::Border diagonal = marks->Borders(host::xlDiagonalDown);
             diagonal.SetLineStyle(host::xlDash);
             diagonal.SetWeight(host::xlMedium);

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "host/range.h"
 #include "runtime/variant.h"
 
 namespace runtime {
@@ -26,6 +27,12 @@ namespace transforms {
 // The positions (from 0) of the values that repeat an earlier one, in order; one pass with
 // one hash look-up per value.
 // Month-and-day texts read as dates of the year of `clock`, as the host reads them.
-std::vector<int> RepeatPositions(const std::vector<runtime::Variant>& values, const runtime::Clock& clock);
+std::vector<int> RepeatPositions(const std::vector<runtime::Variant>& values,
+                                 const runtime::Clock& clock);
+
+// The same over the stored cells of one column (Range::ReadStoredValues), read in place;
+// positions count from `firstRow`, and the rows between the cells are empty.
+std::vector<int> RepeatPositions(const std::vector<host::Range::StoredValue>& cells, int firstRow,
+                                 const runtime::Clock& clock);
 
 }  // namespace transforms

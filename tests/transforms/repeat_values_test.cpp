@@ -98,8 +98,29 @@ TEST(RepeatValuesTest, RuleAgreesWithCountIfOnPlainValues) {
     }
 }
 
+// The tools read a column's stored cells in place rather than as Variants: the same rule.
+TEST(RepeatValuesTest, StoredCellsFollowTheRule) {
+    host::Application app;
+    app.Workbooks().Add();
+    for (const Pair& p : Pairs()) {
+        host::Range cells = app.Range("B3:B4");
+        cells.Clear();
+        runtime::Array block(2, 1);
+        block(1, 1) = p.first;
+        block(2, 1) = p.second;
+        cells.Cells(1, 1).SetNumberFormat(p.first.IsText() ? "@" : "General");
+        cells.Cells(2, 1).SetNumberFormat(p.second.IsText() ? "@" : "General");
+        cells.SetValue(Variant(std::move(block)));
+        std::vector<host::Range::StoredValue> stored;
+        cells.ReadStoredValues(stored);
+        const std::vector<int> expected = p.repeats ? std::vector<int>{1} : std::vector<int>{};
+        EXPECT_EQ(RepeatPositions(stored, 3, clock), expected) << p.what;
+    }
+}
+
 TEST(RepeatValuesTest, OnlyLaterOccurrencesRepeat) {
-    const std::vector<Variant> column = {"b", "a", "B", Variant(), "a", "c", "b", Variant(), 1.0, "1"};
+    const std::vector<Variant> column = {"b", "a", "B",       Variant(), "a",
+                                         "c", "b", Variant(), 1.0,       "1"};
     EXPECT_EQ(RepeatPositions(column, clock), (std::vector<int>{2, 4, 6, 9}));
 }
 
