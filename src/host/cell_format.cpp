@@ -210,20 +210,31 @@ std::vector<int> CellsWithDiagonal(const Range& column, int index,
     if (index != xlDiagonalDown && index != xlDiagonalUp) Raise(err::SubscriptOutOfRange);
     const SheetData& sheet = *column.Sheet();
     mutate::CheckAlive(sheet);
-    const Rect area = column.AreaRects().front();
+    const Rect area = column.FirstArea();
+    const int c = area.column1;
     const size_t side = size_t(index - xlDiagonalDown);
     std::vector<int> picked;
     // Neighbouring cells mostly share a format, so the last verdict is kept.
     uint32_t lastId = 0;
     bool lastPicked = pick(sheet.book->styles.Get(0).borders[side]);
-    for (int r = area.row1; r <= area.row2; ++r) {
-        const uint32_t id = mutate::EffectiveStyleId(sheet, r, area.column1);
+    auto judge = [&](int r, uint32_t id) {
         if (id != lastId) {
             lastId = id;
             lastPicked = pick(sheet.book->styles.Get(id).borders[side]);
         }
         if (lastPicked) picked.push_back(r - area.row1);
-    }
+    };
+    // The stored cells are visited in one walk; the rows between them show what they inherit.
+    int next = area.row1;
+    auto inheritedUpTo = [&](int end) {
+        for (; next < end; ++next) judge(next, mutate::InheritedStyleId(sheet, next, c));
+    };
+    sheet.cells.ForEach({area.row1, c, area.row2, c}, [&](int r, int, const Cell& cell) {
+        inheritedUpTo(r);
+        judge(r, cell.style ? cell.style : mutate::InheritedStyleId(sheet, r, c));
+        next = r + 1;
+    });
+    inheritedUpTo(area.row2 + 1);
     return picked;
 }
 

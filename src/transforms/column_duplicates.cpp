@@ -51,6 +51,7 @@ std::optional<host::Range> WorkColumn(const host::Application& app, const host::
 // The positions of the column's repeats, read from its stored cells in place.
 std::vector<int> RepeatsIn(const tool::ToolContext& ctx, const host::Range& column) {
     std::vector<host::Range::StoredValue> cells;
+    cells.reserve(size_t(column.FirstArea().Height()));
     column.ReadStoredValues(cells);
     return RepeatPositions(cells, column.FirstArea().row1, ctx.app.Clock());
 }
