@@ -224,14 +224,20 @@ std::vector<int> CellsWithDiagonal(const Range& column, int index,
         }
         if (lastPicked) picked.push_back(r - area.row1);
     };
-    // The stored cells are visited in one walk; the rows between them show what they inherit.
+    // The stored cells are visited in one walk; the rows between them show what they inherit,
+    // the same for every row of the column where no row has a format.
+    const bool rowFormats = !sheet.rowStyles.Empty();
+    const uint32_t columnId = mutate::InheritedStyleId(sheet, area.row1, c);
+    auto inherited = [&](int r) {
+        return rowFormats ? mutate::InheritedStyleId(sheet, r, c) : columnId;
+    };
     int next = area.row1;
     auto inheritedUpTo = [&](int end) {
-        for (; next < end; ++next) judge(next, mutate::InheritedStyleId(sheet, next, c));
+        for (; next < end; ++next) judge(next, inherited(next));
     };
     sheet.cells.ForEach({area.row1, c, area.row2, c}, [&](int r, int, const Cell& cell) {
         inheritedUpTo(r);
-        judge(r, cell.style ? cell.style : mutate::InheritedStyleId(sheet, r, c));
+        judge(r, cell.style ? cell.style : inherited(r));
         next = r + 1;
     });
     inheritedUpTo(area.row2 + 1);

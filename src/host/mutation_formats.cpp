@@ -20,15 +20,20 @@ public:
     Changer(StyleTable& styles, const std::function<void(Style&)>& change)
         : styles_(styles), change_(change) {}
 
-    // The number of the changed format of `id`; 0 for the default.
+    // The number of the changed format of `id`; 0 for the default. Neighbouring cells mostly
+    // share a format, so the last answer is kept beside the memo.
     uint32_t operator()(uint32_t id) {
+        if (id == lastId_ && hasLast_) return lastTo_;
         auto [it, added] = memo_.try_emplace(id, 0);
         if (added) {
             Style s = styles_.Get(id);
             change_(s);
             it->second = styles_.Intern(s);
         }
-        return it->second;
+        hasLast_ = true;
+        lastId_ = id;
+        lastTo_ = it->second;
+        return lastTo_;
     }
     uint32_t Own(uint32_t id) {
         uint32_t to = (*this)(id);
@@ -39,6 +44,8 @@ private:
     StyleTable& styles_;
     const std::function<void(Style&)>& change_;
     std::unordered_map<uint32_t, uint32_t> memo_;
+    bool hasLast_ = false;
+    uint32_t lastId_ = 0, lastTo_ = 0;
 };
 
 void ChangeOwnFormats(SheetData& sheet, const Rect& area, Changer& change) {

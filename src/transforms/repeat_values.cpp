@@ -1,6 +1,5 @@
 #include "transforms/repeat_values.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string_view>
@@ -23,17 +22,18 @@ std::string_view WithoutSpaces(std::string_view s) {
     return s;
 }
 
-bool IsDigitText(std::string_view s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A digit text short enough to read as a number is that whole number, exactly as the host
-// reads it; reading it here spares the general number reading for most codes.
-double DigitsValue(std::string_view s) {
+// Whether `s` is a digit text, read in the same pass: a digit text short enough to read as a
+// number is that whole number, exactly as the host reads it, which spares the general number
+// reading for most codes. Past 15 digits `value` means nothing.
+bool ReadDigits(std::string_view s, uint64_t& value) {
+    if (s.empty()) return false;
     uint64_t n = 0;
-    for (char c : s) n = n * 10 + uint64_t(c - '0');
-    return double(n);
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + uint64_t(c - '0');
+    }
+    value = n;
+    return true;
 }
 
 inline char Folded(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
@@ -80,10 +80,9 @@ bool Read(const Value& v, const runtime::Clock& clock, Reading& out) {
     const std::string_view text = v.AsText();
     if (text.empty()) return false;
     const std::string_view digits = WithoutSpaces(text);
-    if (IsDigitText(digits)) {
-        out = digits.size() > kLongestNumericDigits
-                  ? Reading{Kind::Digits, 0, digits}
-                  : Reading{Kind::Number, DigitsValue(digits), {}};
+    if (uint64_t n; ReadDigits(digits, n)) {
+        out = digits.size() > kLongestNumericDigits ? Reading{Kind::Digits, 0, digits}
+                                                    : Reading{Kind::Number, double(n), {}};
         return true;
     }
     double x;
