@@ -116,6 +116,38 @@ TEST_F(FormatsTest, BordersCollectionSetsEdgesAndInsideButNotDiagonals) {
     EXPECT_EQ(ErrorOf([&] { b.SetWeight(3); }), 1004);
 }
 
+// The one-walk reading of a column's diagonals shows what each cell's own Border shows, with
+// the line given at every level: sheet, column, row and cell, stored cells and empty rows.
+TEST_F(FormatsTest, CellsWithDiagonalReadsWhatEachCellShows) {
+    auto dash = [](const Border& b) {
+        b.SetLineStyle(xlDash);
+        b.SetColorIndex(3);
+    };
+    auto isRedDash = [](const BorderLine& b) { return b.lineStyle == xlDash && b.colorIndex == 3; };
+    for (bool sheetLevel : {false, true}) {
+        app.Cells().Clear();
+        if (sheetLevel) dash(app.Cells().Borders(xlDiagonalDown));
+        R("C4").SetValue(1.0);
+        R("C9").SetValue("x");
+        dash(R("B:B").Borders(xlDiagonalDown));   // another column: no effect on C
+        dash(R("6:6").Borders(xlDiagonalDown));   // rows through the column
+        dash(R("11:11").Borders(xlDiagonalDown));
+        dash(R("C3").Borders(xlDiagonalDown));    // an empty cell with a format of its own
+        dash(R("C7:C8").Borders(xlDiagonalDown));
+        R("C8").Borders(xlDiagonalDown).SetColorIndex(4);  // dashed, but another colour
+        R("C10").Borders(xlDiagonalDown).SetLineStyle(xlLineStyleNone);
+        R("C11").Borders(xlDiagonalUp).SetLineStyle(xlContinuous);  // a row's cell of its own
+        std::vector<int> expected;
+        for (int r = 2; r <= 11; ++r) {
+            const Border b = app.Cells(r, 3).Borders(xlDiagonalDown);
+            if (b.LineStyle() == xlDash && b.ColorIndex() == 3) expected.push_back(r - 2);
+        }
+        EXPECT_EQ(CellsWithDiagonal(R("C2:C11"), xlDiagonalDown, isRedDash), expected)
+            << sheetLevel;
+        EXPECT_EQ(expected.size(), sheetLevel ? 8u : 4u);
+    }
+}
+
 TEST_F(FormatsTest, ClearDropsFormatsAndMergesButClearContentsKeepsThem) {
     R("A1:B2").Interior().SetColorIndex(6);
     R("A1:B2").Merge();
