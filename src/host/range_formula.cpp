@@ -175,7 +175,7 @@ void Range::SetFormulaArray(const std::string& formula) {
         }
     sheet.arrayBlocks.push_back(a);
     calc::GiveEntryFormat(change, a, *f);
-    calc::EngineOf(sheet).ComputeCell(sheet, a.row1, a.column1);
+    calc::EngineOf(sheet).Entered(sheet, a.row1, a.column1);
     change.Done();
 }
 
@@ -235,7 +235,7 @@ bool Range::Replace(const std::string& what, const std::string& replacement) {
                     if (Cell* cell = change.Find(r, c); cell && cell->formula.get() == old)
                         cell->formula = nf;
         }
-        for (auto [r, c] : recompute) engine.ComputeCell(sheet, r, c);
+        for (auto [r, c] : recompute) engine.Entered(sheet, r, c);
         if (changed)
             change.Done();
         else if (!entries.empty())

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -68,9 +69,17 @@ public:
 
   ModelAccess& Model() const { return model_; }
 
-  // The host's changes: cells of `area` changed (automatic calculation recomputes what reads
-  // them; manual calculation waits).
+  // The host's changes: cells of `area` changed. Automatic calculation notes the area and
+  // recomputes what reads it when something next reads the workbook (Settle), so that a run
+  // of changes nobody reads in between costs what each change touches, not what they reach
+  // again and again; manual calculation waits for Calculate.
   void CellsChanged(SheetData& sheet, const Rect& area);
+  // A formula has just been placed at (row, column): computed at once under manual
+  // calculation, with the noted changes under automatic.
+  void Entered(SheetData& sheet, int row, int column);
+  // Recomputes what the changes noted since the last time reach, once, in dependency order.
+  // Everything that reads results from outside the engine calls it first (calc::Settle).
+  void Settle(WorkbookData& book);
 
   // A cell's value for a formula that reads it: computed first when it is pending.
   runtime::Variant CellValue(SheetData& sheet, int row, int column);
@@ -110,7 +119,15 @@ private:
     struct BookDeps {
         std::weak_ptr<WorkbookData> book;
         std::unique_ptr<Dependencies> deps;
+        // What automatic calculation has not followed yet: areas written, formulas placed.
+        std::vector<std::pair<SheetData*, Rect>> changed;
+        std::vector<std::tuple<SheetData*, int, int>> entered;
+        bool everything = false;  // what was noted can no longer be placed: recompute all
     };
+    // Past this many noted changes the engine settles on its own, so that a long run of
+    // writes nobody reads keeps bounded memory.
+    static constexpr size_t kMaxNoted = 65536;
+    BookDeps* Noted(WorkbookData& book);
     std::unordered_map<const WorkbookData*, BookDeps> deps_;
     std::vector<uint32_t> mark_, local_;  // per formula id: the run that took it, its place
     uint32_t run_ = 0;
@@ -134,6 +151,10 @@ private:
 // The engine that calculates the workbook `sheet` belongs to (the host keeps one per
 // application; host/calc_model.cpp). Error 91 for a sheet of a closed workbook.
 Engine& EngineOf(const SheetData& sheet);
+
+// Brings the results of the workbook `sheet` belongs to up to date before they are read:
+// a flag test when nothing is waiting.
+void Settle(const SheetData& sheet);
 
 // The value a formula result leaves in one cell: an array's first element, a reference's
 // first cell, 0 for an empty cell.
