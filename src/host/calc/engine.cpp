@@ -202,12 +202,6 @@ void Engine::Settle(WorkbookData& book) {
     if (deps.Stale()) deps.Rebuild();  // removed formulas have piled up
 }
 
-void Engine::RecalculateDependents(SheetData& sheet, const Rect& area) {
-    if (recalculating_ || !sheet.book) return;
-    CellsChanged(sheet, area);
-    Settle(*sheet.book);
-}
-
 void Engine::Recalculate(WorkbookData& book) {
     if (recalculating_) return;
     Dependencies& deps = DepsOf(book);

@@ -1,7 +1,7 @@
 #pragma once
-// The calculation engine: evaluates formulas, keeps formula cells up to date after every
-// change (or when calculation comes back to automatic), moves references when rows and
-// columns move, and answers Evaluate. It sees the workbook through ModelAccess
+// The calculation engine: evaluates formulas, brings formula cells up to date after changes
+// before anything reads them (or when calculation comes back to automatic), moves references
+// when rows and columns move, and answers Evaluate. It sees the workbook through ModelAccess
 // (model_access.h), which the host implements; the host tells it of changes by calling
 // CellsChanged, Shift, SheetRenamed and SheetDeleted.
 
@@ -48,10 +48,6 @@ public:
 
   // Every formula of the workbook from its precedents up.
   void Recalculate(WorkbookData& book);
-  // The formulas that read `area` of `sheet`, and the formulas that read those, each once,
-  // precedents first; volatile formulas as well. What automatic calculation does after a
-  // change.
-  void RecalculateDependents(SheetData& sheet, const Rect& area);
   // How many formulas the calculations so far have computed (benchmarks and tests read it).
   uint64_t Computed() const { return computed_; }
   // One formula cell (or the array block it belongs to), now.
@@ -77,7 +73,9 @@ public:
   // A formula has just been placed at (row, column): computed at once under manual
   // calculation, with the noted changes under automatic.
   void Entered(SheetData& sheet, int row, int column);
-  // Recomputes what the changes noted since the last time reach, once, in dependency order.
+  // Recomputes what the changes noted since the last time reach (the formulas that read the
+  // changed cells, the formulas that read those, volatile formulas), each once, precedents
+  // first.
   // Everything that reads results from outside the engine calls it first (calc::Settle).
   void Settle(WorkbookData& book);
 
