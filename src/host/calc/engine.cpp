@@ -493,8 +493,10 @@ void Engine::ChangeFormulas(
     const std::function<std::shared_ptr<FormulaData>(const FormulaData&, const SheetData&)>& change) {
     Dependencies& deps = DepsOf(book);
     for (const auto& sheet : book.sheets) {
-        // Cells of one block formula share its data: change it once.
+        // Cells of one block formula share its data: change it once. The old data is held
+        // until the sheet is done, so that its address names no other formula meanwhile.
         std::map<const FormulaData*, std::shared_ptr<FormulaData>> changed;
+        std::vector<std::shared_ptr<FormulaData>> held;
         for (auto [r, c] : sheet->formulaCells) {
             const Cell* cell = sheet->cells.Find(r, c);
             if (!cell || !cell->formula) continue;
@@ -505,6 +507,7 @@ void Engine::ChangeFormulas(
                 found = changed.emplace(old, nf ? nf : cell->formula.shared()).first;
             }
             if (found->second.get() == old) continue;
+            if (old->arrayBlock) held.push_back(cell->formula.shared());
             model_.ReplaceFormula(*sheet, r, c, found->second);
             deps.NoteMoved(found->second);
         }
