@@ -19,7 +19,7 @@ namespace host {
 // A cell's formula; its content belongs to the calculation engine.
 struct FormulaData;
 
-// 24 bytes with its column (see CellStore::Entry): the value is last and shares its padding,
+// 20 bytes with its column (see CellStore::Entry): the value is last and shares its padding,
 // so that the store's column fits in the bytes behind it.
 struct Cell {
     FormulaSlot formula;  // none for a constant
@@ -109,7 +109,7 @@ private:
     static Row::iterator LowerBound(Row& row, int column);
 
     std::vector<Row> rows_;
-    static_assert(sizeof(Entry) == 24, "a cell and its column take 24 bytes");
+    static_assert(sizeof(Entry) == 20, "a cell and its column take 20 bytes");
     size_t count_ = 0;
 };
 

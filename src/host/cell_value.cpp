@@ -127,4 +127,34 @@ runtime::Variant CellValue::ToVariant() const {
     return {};
 }
 
+uint32_t FormulaSlot::Take(std::shared_ptr<FormulaData> f) {
+    Table& t = Slots();
+    uint32_t slot;
+    if (!t.free.empty()) {
+        slot = t.free.back();
+        t.free.pop_back();
+    } else {
+        slot = t.next++;
+        if ((slot >> kChunkBits) == t.chunks.size())
+            t.chunks.push_back(std::make_unique<std::shared_ptr<FormulaData>[]>(size_t(1) << kChunkBits));
+    }
+    At(slot) = std::move(f);
+    return slot;
+}
+
+void FormulaSlot::Give(uint32_t slot) noexcept {
+    At(slot).reset();
+    Table& t = Slots();
+    try {
+        t.free.push_back(slot);
+    } catch (...) {
+        // Out of memory for the free list: the slot stays empty and unused; nothing is lost.
+    }
+}
+
+size_t FormulaSlot::SlotsInUse() noexcept {
+    const Table& t = Slots();
+    return t.next - 1 - t.free.size();
+}
+
 }  // namespace host

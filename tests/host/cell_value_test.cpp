@@ -1,8 +1,12 @@
 // The compact value of a stored cell: every Variant type goes in and comes back unchanged,
-// copies share a text and outlive each other, and the cell keeps its 24 bytes.
+// copies share a text and outlive each other, a formula's slot is let go with its last cell,
+// and a cell keeps its column in its own 20 bytes.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "host/calc/formula.h"
 #include "host/cell_store.h"
 #include "runtime/error.h"
 
@@ -64,6 +68,33 @@ TEST(CellValueTest, AssigningACellKeepsTheColumnOfItsPlace) {
     store.Erase(1, 2);
     EXPECT_EQ(store.Find(1, 2), nullptr);
     EXPECT_EQ(store.Find(1, 3)->value.ToVariant(), Variant(3.0));
+}
+
+TEST(CellValueTest, AFormulaSlotFollowsItsCells) {
+    const size_t before = FormulaSlot::SlotsInUse();
+    auto f = std::make_shared<FormulaData>();
+    f->text = "=1+1";
+    {
+        CellStore store;
+        store.Touch(1, 1).formula = f;
+        Cell copy = *store.Find(1, 1);  // a copy has a slot of its own on the same formula
+        EXPECT_EQ(FormulaSlot::SlotsInUse(), before + 2);
+        EXPECT_EQ(copy.formula.get(), f.get());
+        Cell moved = std::move(copy);
+        EXPECT_FALSE(copy.formula);
+        EXPECT_EQ(FormulaSlot::SlotsInUse(), before + 2);
+        store.Touch(1, 1).formula = nullptr;
+        EXPECT_EQ(FormulaSlot::SlotsInUse(), before + 1);
+        // A let-go slot is taken again rather than the table growing.
+        store.Touch(2, 1).formula = f;
+        store.Touch(2, 1).formula = std::make_shared<FormulaData>();  // the slot takes the new one
+        EXPECT_EQ(FormulaSlot::SlotsInUse(), before + 2);
+        EXPECT_NE(store.Find(2, 1)->formula.get(), f.get());
+        EXPECT_EQ(moved.formula->text, "=1+1");
+        EXPECT_EQ(f.use_count(), 2);  // here and in `moved`
+    }
+    EXPECT_EQ(FormulaSlot::SlotsInUse(), before);
+    EXPECT_EQ(f.use_count(), 1);
 }
 
 }  // namespace
