@@ -1,6 +1,9 @@
 #include "host/cell_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
+#include <string_view>
 
 namespace host {
 
@@ -70,12 +73,56 @@ void CellStore::WriteValue(int row, int column, const runtime::Variant& value) {
     c.formula.reset();
 }
 
+namespace {
+
+// Texts repeated within one block write share one block (a column of a few thousand names,
+// categories or codes costs each once): a small table of the texts met last, by their hash.
+// Short texts live in the cell anyway and are not looked up.
+class SharedTexts {
+public:
+    explicit SharedTexts(size_t cells) : cells_(cells) {}
+
+    CellValue Make(const runtime::Variant& v) {
+        if (!v.IsText() || v.AsText().size() <= CellValue::kInline) return CellValue(v);
+        const std::string_view text = v.AsText();
+        if (slots_.empty()) slots_.resize(std::bit_ceil(std::min(cells_, kMostSlots)));
+        const size_t hash = std::hash<std::string_view>{}(text);
+        // Four places a text may sit; when all hold others, one of them gives way.
+        const size_t mask = slots_.size() - 1;
+        Slot* free = nullptr;
+        for (size_t i = 0; i < 4; ++i) {
+            Slot& slot = slots_[(hash + i) & mask];
+            if (slot.value.IsEmpty()) {
+                free = &slot;
+                break;
+            }
+            if (slot.hash == hash && slot.value.AsText() == text) return slot.value;
+        }
+        if (!free) free = &slots_[(hash + ((hash >> 40) & 3)) & mask];
+        free->hash = hash;
+        free->value = CellValue(v);
+        return free->value;
+    }
+
+private:
+    static constexpr size_t kMostSlots = 4096;
+    struct Slot {
+        size_t hash = 0;
+        CellValue value;
+    };
+    size_t cells_;
+    std::vector<Slot> slots_;
+};
+
+}  // namespace
+
 void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> values) {
     if (area.CellCount() == 1) {  // the commonest write: no merge of the row
         WriteValue(area.row1, area.column1, values.front());
         return;
     }
     const int width = area.Width();
+    SharedTexts texts(size_t(area.CellCount()));
     if (area.row2 > LastRow()) rows_.resize(area.row2);
     for (int r = area.row1; r <= area.row2; ++r) {
         Row& row = rows_[r - 1];
@@ -86,7 +133,7 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
             row.reserve(width);
             for (int i = 0; i < width; ++i)
                 if (!src[i].IsEmpty())
-                    row.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
+                    row.emplace_back(area.column1 + i, Cell{{}, 0, texts.Make(src[i])});
             count_ += row.size();
             continue;
         }
@@ -95,7 +142,7 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
             fresh.reserve(width);
             for (int i = 0; i < width; ++i)
                 if (!src[i].IsEmpty())
-                    fresh.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
+                    fresh.emplace_back(area.column1 + i, Cell{{}, 0, texts.Make(src[i])});
             count_ += fresh.size();
             row.insert(first, std::make_move_iterator(fresh.begin()),
                        std::make_move_iterator(fresh.end()));
@@ -107,7 +154,7 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
         const auto isEmpty = [](const runtime::Variant& v) { return v.IsEmpty(); };
         if (end - first == width && std::none_of(src, src + width, isEmpty)) {
             for (int i = 0; i < width; ++i, ++first) {
-                first->value = src[i];
+                first->value = texts.Make(src[i]);
                 first->formula.reset();
             }
             continue;
@@ -125,7 +172,7 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
                 ++it;
                 --count_;
             }
-            cell.value = src[i];
+            cell.value = texts.Make(src[i]);
             cell.formula.reset();
             if (!cell.IsUnused()) {
                 merged.emplace_back(col, std::move(cell));

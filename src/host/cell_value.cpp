@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "host/text_slabs.h"
 #include "runtime/error.h"
 
 namespace host {
@@ -21,7 +22,7 @@ void CellValue::SetText(std::string_view text) {
         return;
     }
     inline_ = 0;
-    void* raw = ::operator new(sizeof(TextBlock) + text.size());
+    void* raw = text_slabs::Allocate(sizeof(TextBlock) + text.size());
     auto* block = new (raw) TextBlock{1, uint32_t(text.size())};
     std::memcpy(block->Chars(), text.data(), text.size());
     SetPointer(block);
@@ -66,8 +67,9 @@ void CellValue::Release() noexcept {
     if (HasBlock()) {
         TextBlock* block = Pointer<TextBlock>();
         if (--block->count == 0) {
+            const size_t bytes = sizeof(TextBlock) + block->size;
             block->~TextBlock();
-            ::operator delete(block);
+            text_slabs::Free(block, bytes);
         }
     } else if (IsArray()) {
         delete Pointer<runtime::Variant>();

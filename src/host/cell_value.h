@@ -27,6 +27,7 @@ struct FormulaData;
 class CellValue {
 public:
     using Type = runtime::Variant::Type;
+    static constexpr size_t kInline = 8;  // the longest text kept in the payload
 
     CellValue() noexcept = default;
     explicit CellValue(const runtime::Variant& v) { Set(v); }
@@ -97,7 +98,6 @@ private:
         std::memcpy(bits_, &p, sizeof p);
     }
 
-    static constexpr size_t kInline = 8;  // the longest text kept in the payload
     bool HasBlock() const noexcept { return IsText() && inline_ == 0; }
 
     // Two words rather than one eight-byte field, so that the cell can keep its other fields
