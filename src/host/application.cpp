@@ -8,6 +8,7 @@
 #include "host/host_clock.h"
 #include "host/internal/application_access.h"
 #include "host/model.h"
+#include "host/mutation.h"
 #include "host/names_compare.h"
 #include "runtime/clock.h"
 #include "runtime/error.h"
@@ -72,6 +73,15 @@ void Application::SelectShape(const std::string& typeName) {
 }
 
 host::Range Application::Range(std::string_view address) const {
+    if (auto area = ParsePlainArea(address)) {
+        // One area of the active sheet, the way tools name cells in loops: no list to build.
+        auto book = activeBook_.lock();
+        if (!book) Raise(err::ObjectVariableNotSet);
+        auto sheet = book->active.lock();
+        if (!sheet) Raise(err::ObjectVariableNotSet);
+        mutate::CheckAlive(*sheet);
+        return host::Range(std::move(sheet), *area);
+    }
     auto parsed = ParseAddress(address);
     if (!parsed) Raise(err::Application, "Method 'Range' of object '_Global' failed");
     if (parsed->sheet) {

@@ -1,7 +1,8 @@
 #pragma once
 // The sparse cell store of one worksheet: a vector of rows up to the last row that holds a
-// cell, each row a column-sorted vector of cells. Memory and time follow the cells that hold
-// something; inserting rows moves only the rows below.
+// cell, each row its column-sorted cells (one kept in the row itself, more in an array).
+// Memory and time follow the cells that hold something; inserting rows moves only the rows
+// below.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/cell_row.h"
 #include "host/cell_value.h"
 #include "host/geometry.h"
 #include "runtime/variant.h"
@@ -30,18 +32,20 @@ struct Cell {
     bool IsUnused() const noexcept { return IsBlank() && style == 0; }
 };
 
+// A cell in its row: the column sits in the cell's spare bytes. Assigning a Cell leaves the
+// column alone; only the store moves entries.
+struct CellEntry : Cell {
+    CellEntry() = default;
+    CellEntry(int c, Cell cell) : Cell(std::move(cell)), column(uint16_t(c)) {}
+    Cell& cell() noexcept { return *this; }
+    const Cell& cell() const noexcept { return *this; }
+    uint16_t column = 0;
+};
+
 class CellStore {
 public:
-    // A cell in its row: the column sits in the cell's spare bytes. Assigning a Cell leaves
-    // the column alone; only the store moves entries.
-    struct Entry : Cell {
-        Entry() = default;
-        Entry(int c, Cell cell) : Cell(std::move(cell)), column(uint16_t(c)) {}
-        Cell& cell() noexcept { return *this; }
-        const Cell& cell() const noexcept { return *this; }
-        uint16_t column = 0;
-    };
-    using Row = std::vector<Entry>;  // sorted by column
+    using Entry = CellEntry;
+    using Row = CompactRow<Entry>;  // sorted by column
 
     const Cell* Find(int row, int column) const;
     Cell* FindMutable(int row, int column);
@@ -110,6 +114,7 @@ private:
 
     std::vector<Row> rows_;
     static_assert(sizeof(Entry) == 20, "a cell and its column take 20 bytes");
+    static_assert(sizeof(Row) == 24, "a row of one cell needs no room of its own");
     size_t count_ = 0;
 };
 

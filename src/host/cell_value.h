@@ -62,6 +62,14 @@ public:
         return d;
     }
 
+    // The payload of a Number or a Date as it is stored, for comparing many cells with one
+    // number as integers.
+    uint64_t PayloadBits() const noexcept {
+        uint64_t b;
+        std::memcpy(&b, bits_, sizeof b);
+        return b;
+    }
+
     // Typed access as runtime::Variant's; the wrong type raises error 13.
     double AsNumber() const;
     std::string_view AsText() const;

@@ -238,42 +238,62 @@ void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
     });
 }
 
+// How many cells of the one column of `area` hold x, or a text reading as x: the rows are
+// walked as one array and each number compared where it lies, as the integer of its bits
+// (with kZero, both zeros).
+template <bool kZero>
+long long CountDownColumn(const CellStore& cells, const Rect& area, double x, const runtime::Clock& clock) {
+    using T = runtime::Variant::Type;
+    uint64_t xBits;
+    std::memcpy(&xBits, &x, sizeof x);
+    constexpr uint64_t kSign = uint64_t(1) << 63;
+    const int last = std::min(area.row2, cells.LastRow());
+    const int column = area.column1;
+    if (last < area.row1) return 0;
+    long long matched = 0;
+    const CellStore::Row* row = cells.RowAt(area.row1);
+    const CellStore::Row* end = row + (last - area.row1 + 1);
+    const auto equal = [xBits](uint64_t b) {
+        if constexpr (kZero) return (b & ~kSign) == 0;
+        else return b == xBits;
+    };
+    for (; row != end; ++row) {
+        const Cell* c;
+        if (const CellStore::Entry* e = row->Single()) [[likely]] {
+            if (e->value.type() == T::Number) [[likely]] {
+                matched += (e->column == column) & equal(e->value.PayloadBits());
+                continue;
+            }
+            if (e->column != column) continue;
+            c = e;
+        } else {
+            if (row->empty()) continue;
+            c = CellOf(*row, column);
+            if (!c) continue;
+        }
+        const CellValue& v = c->value;
+        const T t = v.type();
+        if (t == T::Number || t == T::Date) [[likely]] {
+            matched += equal(v.PayloadBits());
+        } else if (t == T::Text) {
+            double y;
+            matched += TextAsNumber(v.AsText(), y, clock) && y == x;
+        }
+    }
+    return matched;
+}
+
 }  // namespace
 
 double Criterion::Count(const CellStore& cells, const Rect& area) const {
     long long matched = 0, filled = 0;
     using T = runtime::Variant::Type;
-    if (kind_ == Kind::Number && op_ == Op::Eq && area.column1 == area.column2) {
-        // The duplicate tools' case, down one column: the rows are walked as one array and
-        // each cell's number compared where it lies.
-        const double x = number_;
-        const int last = std::min(area.row2, cells.LastRow());
-        const int column = area.column1;
-        if (last >= area.row1) {
-            const CellStore::Row* row = cells.RowAt(area.row1);
-            const CellStore::Row* end = row + (last - area.row1 + 1);
-            for (; row != end; ++row) {
-                const CellStore::Entry* e = row->data();
-                if (e == row->data() + row->size()) continue;
-                const Cell* c = e->column == column ? e : CellOf(*row, column);
-                if (!c) continue;
-                const CellValue& v = c->value;
-                const T t = v.type();
-                if (t == T::Number) [[likely]] {
-                    ++filled;
-                    matched += v.NumberUnchecked() == x;
-                } else if (t == T::Date) {
-                    ++filled;
-                    matched += v.NumberUnchecked() == x;
-                } else if (t == T::Text) {
-                    ++filled;
-                    double y;
-                    matched += TextAsNumber(v.AsText(), y, *clock_) && y == x;
-                } else {
-                    filled += t != T::Empty;
-                }
-            }
-        }
+    if (kind_ == Kind::Number && op_ == Op::Eq && !matchesEmpty_ && number_ == number_ &&
+        area.column1 == area.column2) {
+        // The duplicate tools' case, down one column. Empty cells do not count, so filled ones
+        // need no counting either.
+        matched = number_ == 0 ? CountDownColumn<true>(cells, area, number_, *clock_)
+                               : CountDownColumn<false>(cells, area, number_, *clock_);
     } else if (kind_ == Kind::Number && op_ == Op::Eq) {
         // A number equal to a number, or to a text reading as it.
         const double x = number_;
