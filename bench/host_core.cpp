@@ -133,6 +133,26 @@ BENCHMARK(BM_StoreBytesNames1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StoreBytesCodes1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StoreBytesRepeatedCodes1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One column of 65,536 numbers (the grid's height), each row holding one cell: what a row
+// itself costs shows here, held against the same 24 bytes.
+void BM_StoreBytesOneColumn(benchmark::State& state) {
+    constexpr int kHeight = 65536;
+    runtime::Array column(kHeight, 1);
+    for (int i = 0; i < kHeight; ++i) column.Cells()[size_t(i)] = double(i);
+    const Variant block(std::move(column));
+    double bytes = 0;
+    for (auto _ : state) {
+        Application app;
+        app.Workbooks().Add();
+        Range target = app.ActiveSheet().Cells(1, 1).Resize(kHeight, 1);
+        const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        target.SetValue(block);
+        bytes = double(mallinfo2().uordblks + mallinfo2().hblkhd - before);
+    }
+    state.counters["bytes_per_cell"] = bytes / kHeight;
+}
+BENCHMARK(BM_StoreBytesOneColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_BlockRead1M(benchmark::State& state) {
     Application app;
     app.Workbooks().Add();
