@@ -150,14 +150,22 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view text, char sep
 
 }  // namespace
 
+namespace {
+// No comma, space, quote or "!": one area on no named sheet, if anything.
+bool IsPlain(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return c == ',' || c == ' ' || c == '\'' || c == '!'; });
+}
+}  // namespace
+
 std::optional<Rect> ParsePlainArea(std::string_view text) {
-    if (text.empty() || text.find_first_of(",' !") != std::string_view::npos) return std::nullopt;
+    if (text.empty() || !IsPlain(text)) return std::nullopt;
     return ParseArea(text);
 }
 
 std::optional<ParsedAddress> ParseAddress(std::string_view text) {
     ParsedAddress out;
-    if (text.find_first_of(",' !") == std::string_view::npos) {
+    if (IsPlain(text)) {
         // The commonest address, one area on the active sheet ("A1", "B2:C9"): nothing to split.
         auto ref = ParsePlainArea(text);
         if (!ref) return std::nullopt;

@@ -253,15 +253,14 @@ long long CountDownColumn(const CellStore& cells, const Rect& area, double x, co
     long long matched = 0;
     const CellStore::Row* row = cells.RowAt(area.row1);
     const CellStore::Row* end = row + (last - area.row1 + 1);
-    const auto equal = [xBits](uint64_t b) {
-        if constexpr (kZero) return (b & ~kSign) == 0;
-        else return b == xBits;
-    };
+    // With kZero the sign is masked off and the bits compared with 0.
+    constexpr uint64_t kMask = kZero ? ~kSign : ~uint64_t(0);
+    const uint64_t key = kZero ? 0 : xBits;
     for (; row != end; ++row) {
         const Cell* c;
         if (const CellStore::Entry* e = row->Single()) [[likely]] {
             if (e->value.type() == T::Number) [[likely]] {
-                matched += (e->column == column) & equal(e->value.PayloadBits());
+                matched += (e->column == column) & ((e->value.PayloadBits() & kMask) == key);
                 continue;
             }
             if (e->column != column) continue;
@@ -274,7 +273,7 @@ long long CountDownColumn(const CellStore& cells, const Rect& area, double x, co
         const CellValue& v = c->value;
         const T t = v.type();
         if (t == T::Number || t == T::Date) [[likely]] {
-            matched += equal(v.PayloadBits());
+            matched += (v.PayloadBits() & kMask) == key;
         } else if (t == T::Text) {
             double y;
             matched += TextAsNumber(v.AsText(), y, clock) && y == x;
