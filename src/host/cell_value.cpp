@@ -99,9 +99,9 @@ double CellValue::AsNumber() const {
     return NumberUnchecked();
 }
 
-std::string_view CellValue::AsText() const {
-    if (!IsText()) runtime::Raise(runtime::err::TypeMismatch);
-    if (inline_) return {reinterpret_cast<const char*>(bits_), size_t(inline_ - 1)};
+void CellValue::NotText() { runtime::Raise(runtime::err::TypeMismatch); }
+
+std::string_view CellValue::BlockText() const noexcept {
     const TextBlock* block = Pointer<TextBlock>();
     return {block->Chars(), block->size};
 }

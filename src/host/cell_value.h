@@ -72,7 +72,11 @@ public:
 
     // Typed access as runtime::Variant's; the wrong type raises error 13.
     double AsNumber() const;
-    std::string_view AsText() const;
+    std::string_view AsText() const {
+        if (!IsText()) [[unlikely]] NotText();
+        if (inline_) return {reinterpret_cast<const char*>(bits_), size_t(inline_ - 1)};
+        return BlockText();
+    }
     bool AsBoolean() const;
     runtime::ErrorValue AsError() const;
 
@@ -89,6 +93,8 @@ public:
 
 private:
     struct TextBlock;  // a count, a size and the characters
+    [[noreturn]] static void NotText();
+    std::string_view BlockText() const noexcept;
     CellValue& Assign(const runtime::Variant& v);
     void Set(const runtime::Variant& v);
     void SetText(std::string_view text);

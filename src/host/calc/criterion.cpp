@@ -226,10 +226,21 @@ template <class F>
 void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
     const int last = std::min(area.row2, cells.LastRow());
     if (area.column1 == area.column2) {
-        for (int r = area.row1; r <= last; ++r) {
-            const CellStore::Row& row = *cells.RowAt(r);
-            if (row.empty()) continue;
-            if (const Cell* c = CellOf(row, area.column1); c && !c->value.IsEmpty()) f(c->value);
+        if (last < area.row1) return;
+        const int column = area.column1;
+        const CellStore::Row* row = cells.RowAt(area.row1);
+        const CellStore::Row* end = row + (last - area.row1 + 1);
+        for (; row != end; ++row) {
+            const Cell* c;
+            if (const CellStore::Entry* e = row->Single()) [[likely]] {
+                if (e->column != column) continue;
+                c = e;
+            } else {
+                if (row->empty()) continue;
+                c = CellOf(*row, column);
+                if (!c) continue;
+            }
+            if (!c->value.IsEmpty()) f(c->value);
         }
         return;
     }
