@@ -67,8 +67,9 @@ public:
 
     // A constant into one cell; Empty clears the value and formula but keeps the format.
     void WriteValue(int row, int column, const runtime::Variant& value);
-    // Writes `values` (row-major, area.Height() x area.Width()) into `area` straight from the
-    // source, in one pass; empty values erase unused cells.
+    // Writes `values` (row-major, area.Height() x area.Width(), or one row of area.Width()
+    // that every row repeats) into `area` straight from the source, in one pass; empty
+    // values erase unused cells.
     void WriteBlock(const Rect& area, std::span<const runtime::Variant> values);
     // Changes every existing cell of `area` by strip(cell) and drops those left unused.
     template <class Strip>

@@ -310,6 +310,12 @@ void Range::SetValue(const Variant& value) {
             calc::WriteEntries(sheet, a, std::span(&value, 1));
             continue;
         }
+        if (!value.IsArray() && !value.IsText() && !value.IsDate()) {
+            // A plain value over the area: one row of it, which the store repeats down the
+            // rows, rather than a copy for every cell beside the cells themselves.
+            mutate::WriteBlock(sheet, a, std::vector<Variant>(size_t(a.Width()), value));
+            continue;
+        }
         std::vector<Variant> values(size_t(a.CellCount()));
         if (value.IsArray()) {
             // A block fills from the top-left; a single row or column repeats across the

@@ -102,6 +102,24 @@ TEST(CellValueTest, AFormulaSlotFollowsItsCells) {
     EXPECT_EQ(f.use_count(), 1);
 }
 
+TEST(CellValueTest, OneRowOfABlockWriteRepeatsDownTheRows) {
+    // Over empty rows, a row already holding cells around the block, and one holding all of
+    // them; an empty value erases.
+    CellStore store;
+    store.WriteValue(2, 1, Variant(9.0));
+    store.WriteValue(2, 5, Variant(9.0));
+    store.WriteBlock(Rect{3, 2, 3, 4}, std::vector<Variant>{8.0, 8.0, 8.0});
+    store.WriteBlock(Rect{1, 2, 4, 4}, std::vector<Variant>{1.0, Variant(), true});
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(store.Find(r, 2)->value.ToVariant(), Variant(1.0)) << r;
+        EXPECT_EQ(store.Find(r, 3), nullptr) << r;
+        EXPECT_EQ(store.Find(r, 4)->value.ToVariant(), Variant(true)) << r;
+    }
+    EXPECT_EQ(store.Find(2, 1)->value.ToVariant(), Variant(9.0));
+    EXPECT_EQ(store.Find(2, 5)->value.ToVariant(), Variant(9.0));
+    EXPECT_EQ(store.CellCount(), 10u);
+}
+
 TEST(CellValueTest, RepeatedTextsOfABlockWriteShareOneBlock) {
     // Twelve-byte codes, each written 50 times down a column and across, kept apart.
     std::vector<Variant> values;
