@@ -124,8 +124,8 @@ void CellStore::Visit(Store& store, const Rect& area, F&& f) {
     int last = std::min(area.row2, store.LastRow());
     for (int r = area.row1; r <= last; ++r) {
         auto& row = store.rows_[r - 1];
-        for (auto it = LowerBound(row, area.column1); it != row.end() && it->column <= area.column2;
-             ++it)
+        const auto end = row.end();  // f changes cells, never the row's length
+        for (auto it = LowerBound(row, area.column1); it != end && it->column <= area.column2; ++it)
             f(r, int(it->column), it->cell());
     }
 }
