@@ -69,52 +69,31 @@ void CellStore::WriteValue(int row, int column, const runtime::Variant& value) {
         return;
     }
     Cell& c = Touch(row, column);
-    c.value = value;
+    c.value = recent_.Make(value);
     c.formula.reset();
 }
 
-namespace {
-
-// Texts repeated within one block write share one block (a column of a few thousand names,
-// categories or codes costs each once): a small table of the texts met last, by their hash.
-// Short texts live in the cell anyway and are not looked up.
-class SharedTexts {
-public:
-    explicit SharedTexts(size_t cells) : cells_(cells) {}
-
-    CellValue Make(const runtime::Variant& v) {
-        if (!v.IsText() || v.AsText().size() <= CellValue::kInline) return CellValue(v);
-        const std::string_view text = v.AsText();
-        if (slots_.empty()) slots_.resize(std::bit_ceil(std::min(cells_, kMostSlots)));
-        const size_t hash = std::hash<std::string_view>{}(text);
-        // Four places a text may sit; when all hold others, one of them gives way.
-        const size_t mask = slots_.size() - 1;
-        Slot* free = nullptr;
-        for (size_t i = 0; i < 4; ++i) {
-            Slot& slot = slots_[(hash + i) & mask];
-            if (slot.value.IsEmpty()) {
-                free = &slot;
-                break;
-            }
-            if (slot.hash == hash && slot.value.AsText() == text) return slot.value;
+CellValue SharedTexts::Make(const runtime::Variant& v) {
+    if (!v.IsText() || v.AsText().size() <= CellValue::kInline) return CellValue(v);
+    const std::string_view text = v.AsText();
+    if (slots_.empty()) slots_.resize(size_);
+    const size_t hash = std::hash<std::string_view>{}(text);
+    // Four places a text may sit; when all hold others, one of them gives way.
+    const size_t mask = slots_.size() - 1;
+    Slot* free = nullptr;
+    for (size_t i = 0; i < 4; ++i) {
+        Slot& slot = slots_[(hash + i) & mask];
+        if (slot.value.IsEmpty()) {
+            free = &slot;
+            break;
         }
-        if (!free) free = &slots_[(hash + ((hash >> 40) & 3)) & mask];
-        free->hash = hash;
-        free->value = CellValue(v);
-        return free->value;
+        if (slot.hash == hash && slot.value.AsText() == text) return slot.value;
     }
-
-private:
-    static constexpr size_t kMostSlots = 4096;
-    struct Slot {
-        size_t hash = 0;
-        CellValue value;
-    };
-    size_t cells_;
-    std::vector<Slot> slots_;
-};
-
-}  // namespace
+    if (!free) free = &slots_[(hash + ((hash >> 40) & 3)) & mask];
+    free->hash = hash;
+    free->value = CellValue(v);
+    return free->value;
+}
 
 void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> values) {
     if (area.CellCount() == 1) {  // the commonest write: no merge of the row
@@ -123,7 +102,7 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
     }
     const int width = area.Width();
     const bool repeated = values.size() == size_t(width) && area.Height() > 1;
-    SharedTexts texts(size_t(area.CellCount()));
+    SharedTexts texts(std::min(size_t(area.CellCount()), size_t(4096)));
     if (area.row2 > LastRow()) rows_.resize(area.row2);
     for (int r = area.row1; r <= area.row2; ++r) {
         Row& row = rows_[r - 1];

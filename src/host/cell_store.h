@@ -4,6 +4,8 @@
 // Memory and time follow the cells that hold something; inserting rows moves only the rows
 // below.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +44,29 @@ struct CellEntry : Cell {
     uint16_t column = 0;
 };
 
+// Texts written near each other share one block (a column of a few thousand names,
+// categories or codes costs each once): a small table of the texts met last, by their hash,
+// each held by the table until another takes its place. Short texts live in the cell anyway
+// and are not looked up. A copy starts empty.
+class SharedTexts {
+public:
+    // Room for about `size` texts, rounded up to a power of two.
+    explicit SharedTexts(size_t size) : size_(std::bit_ceil(std::max<size_t>(size, 4))) {}
+    SharedTexts(const SharedTexts& other) : size_(other.size_) {}
+    SharedTexts& operator=(const SharedTexts&) { return *this; }
+
+    // v as a cell keeps it; a long text equal to one met lately shares its block.
+    CellValue Make(const runtime::Variant& v);
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        CellValue value;
+    };
+    size_t size_;
+    std::vector<Slot> slots_;  // made at the first long text
+};
+
 class CellStore {
 public:
     using Entry = CellEntry;
@@ -66,7 +91,10 @@ public:
     }
 
     // A constant into one cell; Empty clears the value and formula but keeps the format.
+    // A long text equal to one the store was given lately shares its block.
     void WriteValue(int row, int column, const runtime::Variant& value);
+    // `value` as this store keeps it, for a cell filled by other means (a file read).
+    CellValue Stored(const runtime::Variant& value) { return recent_.Make(value); }
     // Writes `values` (row-major, area.Height() x area.Width(), or one row of area.Width()
     // that every row repeats) into `area` straight from the source, in one pass; empty
     // values erase unused cells.
@@ -114,6 +142,7 @@ private:
     static Row::iterator LowerBound(Row& row, int column);
 
     std::vector<Row> rows_;
+    SharedTexts recent_{64};  // the texts of single writes
     static_assert(sizeof(Entry) == 20, "a cell and its column take 20 bytes");
     static_assert(sizeof(Row) == 24, "a row of one cell needs no room of its own");
     size_t count_ = 0;

@@ -136,6 +136,22 @@ TEST(CellValueTest, RepeatedTextsOfABlockWriteShareOneBlock) {
     EXPECT_EQ(store.Find(21, 1)->value.AsText(), "CODE-1000000");
 }
 
+TEST(CellValueTest, ATextWrittenCellByCellAgainSharesItsBlock) {
+    CellStore store;
+    const Variant text("a category written into many cells");
+    for (int r = 1; r <= 3; ++r) store.WriteValue(r, 1, text);
+    store.WriteValue(4, 1, Variant("another text, not the same one"));
+    const char* first = store.Find(1, 1)->value.AsText().data();
+    EXPECT_EQ(store.Find(3, 1)->value.AsText().data(), first);
+    EXPECT_NE(store.Find(4, 1)->value.AsText().data(), first);
+    // A copy of the store shares what its cells hold, not the table of recent texts.
+    CellStore copy = store;
+    store.WriteValue(1, 1, Variant());
+    store.WriteValue(2, 1, Variant());
+    EXPECT_EQ(copy.Find(1, 1)->value.AsText(), text.AsText());
+    EXPECT_EQ(store.Find(3, 1)->value.AsText(), text.AsText());
+}
+
 TEST(CellValueTest, TextSlabsKeepBlocksApartAndGoWhenEmptied) {
     const size_t before = text_slabs::SlabCount();
     // Enough blocks of two sizes for several slabs each, each filled with its own byte.

@@ -249,11 +249,17 @@ void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
     });
 }
 
+// Kept out of the walk below, so that the walk's loop stays small.
+[[gnu::noinline]] bool TextReadsAs(const CellValue& v, double x, const runtime::Clock& clock) {
+    double y;
+    return TextAsNumber(v.AsText(), y, clock) && y == x;
+}
+
 // How many cells of the one column of `area` hold x, or a text reading as x: the rows are
 // walked as one array and each number compared where it lies, as the integer of its bits
 // (with kZero, both zeros).
 template <bool kZero>
-long long CountDownColumn(const CellStore& cells, const Rect& area, double x, const runtime::Clock& clock) {
+[[gnu::noinline]] long long CountDownColumn(const CellStore& cells, const Rect& area, double x, const runtime::Clock& clock) {
     using T = runtime::Variant::Type;
     uint64_t xBits;
     std::memcpy(&xBits, &x, sizeof x);
@@ -286,8 +292,7 @@ long long CountDownColumn(const CellStore& cells, const Rect& area, double x, co
         if (t == T::Number || t == T::Date) [[likely]] {
             matched += (v.PayloadBits() & kMask) == key;
         } else if (t == T::Text) {
-            double y;
-            matched += TextAsNumber(v.AsText(), y, clock) && y == x;
+            matched += TextReadsAs(v, x, clock);
         }
     }
     return matched;
