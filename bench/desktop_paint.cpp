@@ -11,6 +11,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "desktop_host.h"
@@ -49,6 +50,32 @@ void PaintScreen(benchmark::State& state) {
     state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(PaintScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A screen never painted before, each time: the grid paged through an empty sheet and through
+// the filled part of a sheet of 1,000,000 values (4,000 x 250), a screen down or across per
+// iteration, so that every cell is asked of the host and every text laid out anew.
+void PaintNewScreen(benchmark::State& state) {
+    desktop::DesktopHost host;
+    if (state.range(0) == 1) Fill(host.App(), 1, 1, 4000, 250);
+    host.Window().RefreshAll();
+    host.Window().resize(1280, 800);
+    host.Window().show();
+    QTableView* grid = host.Window().Grid();
+    const int down = 40, across = 20;  // more than a screen's rows and columns
+    int screen = 0;
+    for (auto _ : state) {
+        const int row = (screen % (4000 / down)) * down, column = (screen / (4000 / down)) % (250 / across) * across;
+        ++screen;
+        state.PauseTiming();
+        grid->verticalScrollBar()->setValue(row);
+        grid->horizontalScrollBar()->setValue(column);
+        state.ResumeTiming();
+        QPixmap shown = grid->viewport()->grab();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.SetLabel(state.range(0) ? "1,000,000 values" : "empty sheet");
+}
+BENCHMARK(PaintNewScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first painted window over a workbook file of 65,536 rows (the grid's
 // last row) by 10 columns: the host, the add-in, the window, the file opened and one screen

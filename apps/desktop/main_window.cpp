@@ -23,6 +23,7 @@
 #include "host/workbook.h"
 #include "host/worksheet.h"
 #include "io/xlsx.h"
+#include "cell_delegate.h"
 #include "qt_ui.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
@@ -84,6 +85,7 @@ MainWindow::MainWindow(host::Application& app, QtUi& ui, QWidget* parent)
     grid_->setFont(cells);           // the frozen panes inherit it
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     for (QTableView* view : grid_->Views()) {
+        view->setItemDelegate(new CellDelegate(*model_, view));
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->verticalHeader()->setDefaultSectionSize(20);
@@ -301,6 +303,24 @@ void MainWindow::UpdateBars() {
 
 void MainWindow::ApplyLayout() {
     const host::SheetData* sheet = model_->Sheet();
+    // Spans, hidden lines and widths are set again only when the sheet's layout has changed:
+    // setting them redraws the whole grid.
+    LayoutStamp stamp;
+    stamp.sheet = sheet;
+    if (sheet && sheet->book) {
+        const host::Journal& journal = sheet->book->journal;
+        for (host::ChangeKind kind : {host::ChangeKind::Layout, host::ChangeKind::Merges,
+                                      host::ChangeKind::Rows, host::ChangeKind::Columns,
+                                      host::ChangeKind::Sheets})
+            stamp.changes.push_back(journal.LastChange(sheet->id, kind));
+        try {
+            host::Window window = app_.ActiveWindow();
+            stamp.split = {window.SplitRow(), window.SplitColumn()};
+        } catch (const runtime::Error&) {
+        }
+    }
+    if (layoutStamp_ && *layoutStamp_ == stamp) return;
+    layoutStamp_ = stamp;
     const auto views = grid_->Views();
     for (QTableView* view : views) {
         view->clearSpans();

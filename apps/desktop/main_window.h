@@ -6,6 +6,9 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "grid_view.h"
 #include "host/command_bars.h"
@@ -70,6 +73,14 @@ private:
     QTabBar* tabs_ = nullptr;
     bool syncing_ = false;
     std::vector<int> hiddenRows_, hiddenColumns_;
+    // What the layout last set on the grid was made from.
+    struct LayoutStamp {
+        const void* sheet = nullptr;
+        std::vector<uint64_t> changes;
+        std::pair<int, int> split{0, 0};
+        friend bool operator==(const LayoutStamp&, const LayoutStamp&) = default;
+    };
+    std::optional<LayoutStamp> layoutStamp_;
 };
 
 }  // namespace desktop
