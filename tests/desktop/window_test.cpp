@@ -23,6 +23,12 @@
 #include "desktop_host.h"
 #include "form_dialog.h"
 #include "host/window.h"
+#include "highlight/selection_highlight.h"
+#include "host/model.h"
+#include "host/settings.h"
+#include <QPaintEvent>
+#include "host/cell_format.h"
+#include "host/format_constants.h"
 #include "host/range.h"
 #include "host/workbook.h"
 #include "io/xlsx.h"
@@ -275,6 +281,110 @@ TEST_F(WindowTest, FrozenPanesStayOnScreenWhileTheRestScrolls) {
     grid->verticalScrollBar()->setValue(5000);
     EXPECT_EQ(shown(a1).view, grid);
     EXPECT_GT(shown(a1).cell.row(), 4999);
+}
+
+// What the grid draws for formats, read back from its pixels.
+TEST_F(WindowTest, TheGridDrawsFormatsAndCutsLongTexts) {
+    host::Worksheet sheet = host_.App().ActiveSheet();
+    sheet.Range("B2").SetValue(runtime::Variant("红"));
+    sheet.Range("B2").Interior().SetColor(255);  // red, as the host keeps colours
+    sheet.Range("C2").SetValue(runtime::Variant(42.0));
+    sheet.Range("C2").Font().SetColor(0xFF0000);  // blue
+    sheet.Range("C2").Font().SetBold(true);
+    sheet.Range("D2").SetValue(runtime::Variant("a text much too long for its cell"));
+    sheet.Range("B4").Borders(host::xlEdgeLeft).SetLineStyle(host::xlContinuous);
+    sheet.Range("B4").Borders(host::xlEdgeLeft).SetWeight(host::xlThick);
+    sheet.Range("B6").SetValue(runtime::Variant("合并"));
+    sheet.Range("B6:C7").Merge();
+    sheet.Range("B6").SetHorizontalAlignment(host::xlCenter);
+    host_.Window().RefreshAll();
+    Screenshot(host_.Window(), "formats");
+
+    const QImage shot = Grid()->viewport()->grab().toImage();
+    auto rect = [&](int row, int column) {
+        return Grid()->visualRect(Grid()->model()->index(row - 1, column - 1));
+    };
+    auto pixels = [&](const QRect& r, auto&& test) {
+        int n = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < r.right(); ++x) n += test(shot.pixelColor(x, y));
+        return n;
+    };
+    const QRect b2 = rect(2, 2);
+    EXPECT_EQ(shot.pixelColor(b2.right() - 2, b2.top() + 2), QColor(255, 0, 0));
+    EXPECT_GT(pixels(rect(2, 3), [](QColor c) { return c.blue() > 150 && c.red() < 100; }), 0);
+    // The long text ends at its own cell: the next one stays blank.
+    EXPECT_GT(pixels(rect(2, 4), [](QColor c) { return c.lightness() < 128; }), 0);
+    EXPECT_EQ(pixels(rect(2, 5), [](QColor c) { return c != QColor(Qt::white); }), 0);
+    const QRect b4 = rect(4, 2), b5 = rect(5, 2);
+    EXPECT_EQ(shot.pixelColor(b4.left() + 1, b4.center().y()), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(b5.left() + 1, b5.center().y()), QColor(Qt::white));
+    // The merged area is drawn as one cell, its text in the middle of both columns.
+    const QRect merged = rect(6, 2);
+    EXPECT_EQ(merged.width(), rect(6, 2).width());
+    EXPECT_GT(merged.width(), b2.width() * 3 / 2);
+    const int left = pixels(QRect(merged.left(), merged.top(), merged.width() / 4, merged.height()),
+                            [](QColor c) { return c.lightness() < 128; });
+    const int middle = pixels(QRect(merged.center().x() - merged.width() / 8, merged.top(),
+                                    merged.width() / 4, merged.height()),
+                              [](QColor c) { return c.lightness() < 128; });
+    EXPECT_EQ(left, 0);
+    EXPECT_GT(middle, 0);
+}
+
+// Collects what a widget is asked to repaint.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// With the highlight on, moving the selection repaints the cells whose look changed: the old
+// and the new selection's rows and columns, not the screen.
+TEST_F(WindowTest, ASelectionChangeRepaintsOnlyWhatChanged) {
+    runtime::Array block(30, 16);
+    for (int r = 1; r <= 30; ++r)
+        for (int c = 1; c <= 16; ++c) block(r, c) = double(r * 100 + c);
+    host_.App().Range("A1:P30").SetValue(runtime::Variant(std::move(block)));
+    host_.Window().RefreshAll();
+    host::SaveSetting(highlight::kAppName, highlight::kSection, highlight::kColorKey, "6");
+    host::SaveSetting(highlight::kAppName, highlight::kSection, highlight::kModeKey, "3");
+    Click(3, 3);
+    QTest::qWait(20);
+    ASSERT_FALSE(host_.App().ActiveSheet().Data()->formatConditions.empty());
+
+    PaintRecorder recorder(Grid()->viewport());
+    Click(6, 5);
+    QTest::qWait(20);
+    host::DeleteSetting(highlight::kAppName, highlight::kSection, highlight::kColorKey);
+    host::DeleteSetting(highlight::kAppName, highlight::kSection, highlight::kModeKey);
+    EXPECT_EQ(Selection(), "$E$6");
+
+    // A cell's repaint takes in the grid line after it.
+    QRegion changed;
+    const QRect port = Grid()->viewport()->rect();
+    for (int row : {3, 6})
+        changed += QRect(0, Grid()->rowViewportPosition(row - 1), port.width(), Grid()->rowHeight(row - 1) + 1);
+    for (int column : {3, 5})
+        changed += QRect(Grid()->columnViewportPosition(column - 1), 0, Grid()->columnWidth(column - 1) + 1,
+                         port.height());
+    EXPECT_GT(recorder.paints, 0);
+    EXPECT_TRUE(recorder.painted.contains(CellCentre(6, 5)));  // the new band
+    EXPECT_TRUE(recorder.painted.contains(CellCentre(3, 10)));  // the old band, cleared
+    EXPECT_TRUE(recorder.painted.subtracted(changed).isEmpty())
+        << "repainted beyond the bands: " << recorder.painted.boundingRect().width() << "x"
+        << recorder.painted.boundingRect().height();
+    EXPECT_FALSE(recorder.painted.contains(CellCentre(10, 10)));
 }
 
 TEST_F(WindowTest, DisconnectingTakesZestrasMenuAway) {
