@@ -8,6 +8,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <memory>
+#include <cstdlib>
 #include <string>
 
 #include <QApplication>
@@ -79,9 +81,11 @@ BENCHMARK(PaintNewScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first painted window over a workbook file of 65,536 rows (the grid's
 // last row) by 10 columns: the host, the add-in, the window, the file opened and one screen
-// drawn.
+// drawn. ZESTRA_BENCH_XLSX names where the file is written and kept (desktop_startup.sh
+// hands the same file to another program).
 void OpenAndPaintFirstWindow(benchmark::State& state) {
-    const std::string path = "/tmp/zestra-bench-65536x10.xlsx";
+    const char* given = std::getenv("ZESTRA_BENCH_XLSX");
+    const std::string path = given ? given : "/tmp/zestra-bench-65536x10.xlsx";
     {
         host::Application app;
         app.Workbooks().Add();
@@ -92,14 +96,17 @@ void OpenAndPaintFirstWindow(benchmark::State& state) {
         io::Save(app.ActiveWorkbook(), path);
     }
     for (auto _ : state) {
-        desktop::DesktopHost host;
-        host.Window().OpenFile(QString::fromStdString(path));
-        host.Window().resize(1280, 800);
-        host.Window().show();
-        QPixmap screen = host.Window().grab();
+        auto host = std::make_unique<desktop::DesktopHost>();
+        host->Window().OpenFile(QString::fromStdString(path));
+        host->Window().resize(1280, 800);
+        host->Window().show();
+        QPixmap screen = host->Window().grab();
         benchmark::DoNotOptimize(screen);
+        state.PauseTiming();  // closing the window and the workbook is not part of opening them
+        host.reset();
+        state.ResumeTiming();
     }
-    std::remove(path.c_str());
+    if (!given) std::remove(path.c_str());
 }
 BENCHMARK(OpenAndPaintFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
