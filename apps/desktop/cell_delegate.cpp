@@ -3,9 +3,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QPainter>
-#include <QtMath>
 #include <QStyle>
+#include <QtMath>
 
 #include "sheet_model.h"
 
@@ -21,32 +20,7 @@ constexpr int kTextMargin = 3;
 CellDelegate::CellDelegate(const SheetModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
 
-const CellDelegate::Sprite& CellDelegate::SpriteOf(const QString& text, int font, int width,
-                                                   QColor color, qreal scale,
-                                                   const QFont& qfont) const {
-    Key key{text, font, width, color.rgba(), qRound(scale * 100)};
-    if (const Sprite* kept = kept_.object(key)) return *kept;
-    // Too long for its cell, a text ends in an ellipsis, as the style's item views cut them.
-    const QFontMetricsF metrics(qfont);
-    QString shown = text;
-    if (metrics.horizontalAdvance(text) > width)
-        shown = metrics.elidedText(text, Qt::ElideRight, std::max(0, width));
-    auto* sprite = new Sprite;
-    sprite->size = QSizeF(metrics.horizontalAdvance(shown), metrics.height());
-    sprite->image = QImage(qCeil(sprite->size.width() * scale) + 1,
-                           qCeil(sprite->size.height() * scale), QImage::Format_ARGB32_Premultiplied);
-    sprite->image.setDevicePixelRatio(scale);
-    sprite->image.fill(Qt::transparent);
-    {
-        QPainter p(&sprite->image);
-        p.setFont(qfont);
-        p.setPen(color);
-        p.drawText(QPointF(0, metrics.ascent()), shown);
-    }
-    const Sprite& kept = *sprite;
-    kept_.insert(std::move(key), sprite, sprite->image.sizeInBytes() + 64);
-    return kept;
-}
+CellDelegate::~CellDelegate() = default;
 
 const CellDelegate::Glyphs* CellDelegate::GlyphsOf(int font, const QFont& qfont) const {
     const size_t slot = size_t(font + 1);
@@ -78,11 +52,11 @@ const CellDelegate::Glyphs* CellDelegate::GlyphsOf(int font, const QFont& qfont)
     return kept.get();
 }
 
-bool CellDelegate::DrawPlain(QPainter* painter, const QString& text, const Glyphs& glyphs,
-                             const QRect& box, Qt::Alignment alignment) const {
+bool CellDelegate::PlainRun(const QString& text, const Glyphs& glyphs, int room,
+                            qreal& width) const {
     runIndexes_.clear();
     runPositions_.clear();
-    qreal width = 0;
+    width = 0;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u >= 0x7F) return false;
@@ -92,39 +66,125 @@ bool CellDelegate::DrawPlain(QPainter* painter, const QString& text, const Glyph
         runPositions_.emplace_back(width, 0);
         width += glyphs.advance[u - 0x20];
     }
-    if (width > box.width()) {
-        // Too long for its cell: as much as fits before an ellipsis, as item views cut texts.
-        if (glyphs.ellipsis == 0) return false;
-        while (!runIndexes_.empty() && runPositions_.back().x() + glyphs.ellipsisAdvance > box.width()) {
-            runIndexes_.pop_back();
-            runPositions_.pop_back();
+    if (width <= room) return true;
+    // Too long for its cell: as much as fits before an ellipsis, as item views cut texts.
+    if (glyphs.ellipsis == 0) return false;
+    while (!runIndexes_.empty() && runPositions_.back().x() + glyphs.ellipsisAdvance > room) {
+        runIndexes_.pop_back();
+        runPositions_.pop_back();
+    }
+    width = 0;
+    if (!runIndexes_.empty())
+        width = runPositions_.back().x() +
+                glyphs.advance[text[qsizetype(runIndexes_.size()) - 1].unicode() - 0x20];
+    runIndexes_.push_back(glyphs.ellipsis);
+    runPositions_.emplace_back(width, 0);
+    width += glyphs.ellipsisAdvance;
+    return true;
+}
+
+QRect CellDelegate::Allocate(int width, int height, qreal scale) const {
+    // Texts go in rows, left to right, each row as tall as its tallest text.
+    int x = shelfX_, y = shelfY_, shelf = shelfHeight_;
+    if (x + width > kAtlasWidth) {
+        y += shelf;
+        x = shelf = 0;
+    }
+    if (atlas_.isNull() || scale != atlasScale_ || y + height > kAtlasHeight) {
+        // Emptied: every text is drawn anew when it next shows.
+        atlasPainter_.reset();
+        if (atlas_.isNull() || scale != atlasScale_) {
+            atlas_ = QImage(kAtlasWidth, kAtlasHeight, QImage::Format_ARGB32_Premultiplied);
+            atlas_.setDevicePixelRatio(scale);
+            atlasScale_ = scale;
         }
-        width = runIndexes_.empty() ? 0 : runPositions_.back().x();
-        if (!runIndexes_.empty()) {
-            const QChar last = text[qsizetype(runIndexes_.size()) - 1];
-            width += glyphs.advance[last.unicode() - 0x20];
-        }
-        runIndexes_.push_back(glyphs.ellipsis);
-        runPositions_.emplace_back(width, 0);
-        width += glyphs.ellipsisAdvance;
+        atlasPainter_ = std::make_unique<QPainter>(&atlas_);
+        slots_.clear();
+        slots_.reserve(8192);
+        x = y = shelf = 0;
+    }
+    shelfX_ = x + width;
+    shelfY_ = y;
+    shelfHeight_ = std::max(shelf, height);
+    return QRect(x, y, width, height);
+}
+
+const CellDelegate::Slot* CellDelegate::SlotOf(const QString& text, int font, const QFont& qfont,
+                                               int room, QColor color, qreal scale) const {
+    Key key{text, font, room, color.rgba()};
+    if (scale == atlasScale_)
+        if (auto it = slots_.constFind(key); it != slots_.constEnd()) return &*it;
+    const Glyphs* glyphs = GlyphsOf(font, qfont);
+    qreal width = 0;
+    const bool plain = glyphs && PlainRun(text, *glyphs, room, width);
+    QString shown;
+    qreal ascent = 0, height = 0;
+    if (plain) {
+        ascent = glyphs->ascent;
+        height = glyphs->height;
+    } else {
+        const QFontMetricsF metrics(qfont);
+        shown = metrics.horizontalAdvance(text) > room
+                    ? metrics.elidedText(text, Qt::ElideRight, std::max(0, room))
+                    : text;
+        width = metrics.horizontalAdvance(shown);
+        ascent = metrics.ascent();
+        height = metrics.height();
+    }
+    const int w = qCeil(width * scale) + 2, h = qCeil(height * scale) + 1;
+    if (w > kAtlasWidth || h > kAtlasHeight / 4) return nullptr;
+    const QRect place = Allocate(w, h, scale);
+    QPainter& p = *atlasPainter_;
+    // The place is emptied as it is taken, rather than the whole image when it is emptied.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRectF(place.x() / scale, place.y() / scale, w / scale, h / scale), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(color);
+    const QPointF baseline(place.x() / scale, place.y() / scale + ascent);
+    if (plain) {
+        QGlyphRun run;
+        run.setRawFont(glyphs->raw);
+        run.setRawData(runIndexes_.data(), runPositions_.data(), int(runIndexes_.size()));
+        p.drawGlyphRun(baseline, run);
+    } else {
+        p.setFont(qfont);
+        p.drawText(baseline, shown);
+    }
+    return &*slots_.insert(std::move(key), Slot{place, QSizeF(width, height)});
+}
+
+void CellDelegate::DrawDirect(QPainter* painter, const QString& text, int font, const QFont& qfont,
+                              const QRect& box, Qt::Alignment alignment) const {
+    const Glyphs* glyphs = GlyphsOf(font, qfont);
+    qreal width = 0;
+    if (!glyphs || !PlainRun(text, *glyphs, std::max(0, box.width()), width)) {
+        painter->save();
+        painter->setFont(qfont);
+        painter->setClipRect(box.adjusted(-kTextMargin, 0, kTextMargin, 0), Qt::IntersectClip);
+        const QFontMetrics metrics(qfont);
+        const QString shown = metrics.horizontalAdvance(text) > box.width()
+                                  ? metrics.elidedText(text, Qt::ElideRight, box.width())
+                                  : text;
+        painter->drawText(box, int(alignment) | Qt::TextSingleLine, shown);
+        painter->restore();
+        return;
     }
     const qreal x = alignment & Qt::AlignRight     ? box.right() + 1 - width
                     : alignment & Qt::AlignHCenter ? box.left() + (box.width() - width) / 2
                                                    : box.left();
     const qreal y = alignment & Qt::AlignTop       ? box.top()
-                    : alignment & Qt::AlignVCenter ? box.top() + (box.height() - glyphs.height) / 2
-                                                   : box.bottom() + 1 - glyphs.height;
+                    : alignment & Qt::AlignVCenter ? box.top() + (box.height() - glyphs->height) / 2
+                                                   : box.bottom() + 1 - glyphs->height;
     QGlyphRun run;
-    run.setRawFont(glyphs.raw);
+    run.setRawFont(glyphs->raw);
     run.setRawData(runIndexes_.data(), runPositions_.data(), int(runIndexes_.size()));
-    const bool tall = glyphs.height > box.height();
+    const bool tall = glyphs->height > box.height();
     if (tall) {
         painter->save();
         painter->setClipRect(box.adjusted(-kTextMargin, 0, kTextMargin, 0), Qt::IntersectClip);
     }
-    painter->drawGlyphRun(QPointF(qRound(x), y + glyphs.ascent), run);
+    painter->drawGlyphRun(QPointF(qRound(x), qRound(y) + glyphs->ascent), run);
     if (tall) painter->restore();
-    return true;
 }
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -156,13 +216,37 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (!look.text.isEmpty()) {
         const QFont& font = look.font < 0 ? option.font : model_.Font(look.font);
         const QRect box = r.adjusted(kTextMargin, 0, -kTextMargin, 0);
-        const QColor color = selected               ? option.palette.color(group, QPalette::HighlightedText)
+        const QColor color = selected ? option.palette.color(group, QPalette::HighlightedText)
                              : look.color.isValid() ? look.color
                                                     : option.palette.color(group, QPalette::Text);
-        const Glyphs* glyphs = GlyphsOf(look.font, font);
-        if (glyphs) painter->setPen(color);
-        if (!glyphs || !DrawPlain(painter, look.text, *glyphs, box, look.alignment))
-            DrawLaidOut(painter, look, font, box, color);
+        // A cell seen for the first time (a screen scrolled to) has its text drawn straight
+        // away; one drawn again (a repaint) has it kept.
+        const Slot* slot = look.shown ? SlotOf(look.text, look.font, font, std::max(0, box.width()),
+                                               color, painter->device()->devicePixelRatioF())
+                                      : nullptr;
+        look.shown = true;
+        if (!slot) {
+            painter->setPen(color);
+            DrawDirect(painter, look.text, look.font, font, box, look.alignment);
+        } else {
+            const QSizeF size = slot->size;
+            const Qt::Alignment a = look.alignment;
+            const qreal x = a & Qt::AlignRight     ? box.right() + 1 - size.width()
+                            : a & Qt::AlignHCenter ? box.left() + (box.width() - size.width()) / 2
+                                                   : box.left();
+            const qreal y = a & Qt::AlignTop       ? box.top()
+                            : a & Qt::AlignVCenter ? box.top() + (box.height() - size.height()) / 2
+                                                   : box.bottom() + 1 - size.height();
+            // A text taller than its row is cut at the row's edges, not drawn over its
+            // neighbours.
+            const bool tall = size.height() > box.height();
+            if (tall) {
+                painter->save();
+                painter->setClipRect(r, Qt::IntersectClip);
+            }
+            painter->drawImage(QPointF(qRound(x), qRound(y)), atlas_, slot->source);
+            if (tall) painter->restore();
+        }
     }
 
     if (option.state & QStyle::State_HasFocus) {
@@ -170,34 +254,11 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         focus.QStyleOption::operator=(option);
         focus.rect = r;
         focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        focus.backgroundColor =
+            option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
-    }
-}
-
-void CellDelegate::DrawLaidOut(QPainter* painter, const CellLook& look, const QFont& font,
-                               const QRect& box, QColor color) const {
-    {
-        const Sprite& sprite = SpriteOf(look.text, look.font, box.width(), color,
-                                        painter->device()->devicePixelRatioF(), font);
-        const QSizeF size = sprite.size;
-        const Qt::Alignment a = look.alignment;
-        const qreal x = a & Qt::AlignRight     ? box.right() + 1 - size.width()
-                        : a & Qt::AlignHCenter ? box.left() + (box.width() - size.width()) / 2
-                                               : box.left();
-        const qreal y = a & Qt::AlignTop       ? box.top()
-                        : a & Qt::AlignVCenter ? box.top() + (box.height() - size.height()) / 2
-                                               : box.bottom() + 1 - size.height();
-        // A text taller than its row is cut at the row's edges, not drawn over its neighbours.
-        const bool tall = size.height() > box.height();
-        if (tall) {
-            painter->save();
-            painter->setClipRect(box.adjusted(-kTextMargin, 0, kTextMargin, 0), Qt::IntersectClip);
-        }
-        painter->drawImage(QPoint(qRound(x), qRound(y)), sprite.image);
-        if (tall) painter->restore();
     }
 }
 

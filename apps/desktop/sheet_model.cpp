@@ -22,25 +22,37 @@ uint64_t KeyOf(int row, int column) { return (uint64_t(uint32_t(row)) << 32) | u
 EdgeLook EdgeOf(const host::BorderLine& line) {
     EdgeLook edge;
     if (line.lineStyle == host::xlLineStyleNone) return edge;
-    edge.color = line.colorIndex == host::xlColorIndexAutomatic ? QColor(Qt::black)
-                                                                : ColorOf(line.color);
+    edge.color =
+        line.colorIndex == host::xlColorIndexAutomatic ? QColor(Qt::black) : ColorOf(line.color);
     edge.width = line.weight == host::xlThick ? 3 : line.weight == host::xlMedium ? 2 : 1;
     switch (line.lineStyle) {
-        case host::xlDash: edge.style = Qt::DashLine; break;
-        case host::xlDot: edge.style = Qt::DotLine; break;
+        case host::xlDash:
+            edge.style = Qt::DashLine;
+            break;
+        case host::xlDot:
+            edge.style = Qt::DotLine;
+            break;
         case host::xlDashDot:
-        case host::xlSlantDashDot: edge.style = Qt::DashDotLine; break;
-        case host::xlDashDotDot: edge.style = Qt::DashDotDotLine; break;
-        default: edge.style = line.weight == host::xlHairline ? Qt::DotLine : Qt::SolidLine;
+        case host::xlSlantDashDot:
+            edge.style = Qt::DashDotLine;
+            break;
+        case host::xlDashDotDot:
+            edge.style = Qt::DashDotDotLine;
+            break;
+        default:
+            edge.style = line.weight == host::xlHairline ? Qt::DotLine : Qt::SolidLine;
     }
     return edge;
 }
 
 }  // namespace
 
-QColor ColorOf(long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+QColor ColorOf(long bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
-SheetModel::SheetModel(host::Application& app, QObject* parent) : QAbstractTableModel(parent), app_(app) {}
+SheetModel::SheetModel(host::Application& app, QObject* parent)
+    : QAbstractTableModel(parent), app_(app) {}
 
 const host::SheetData* SheetModel::Sheet() const {
     try {
@@ -53,10 +65,15 @@ const host::SheetData* SheetModel::Sheet() const {
     }
 }
 
-int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : host::kMaxRows; }
-int SheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : host::kMaxColumns; }
+int SheetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : host::kMaxRows;
+}
+int SheetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : host::kMaxColumns;
+}
 
-std::optional<QColor> SheetModel::ConditionalFill(const host::SheetData& sheet, int row, int column) const {
+std::optional<QColor> SheetModel::ConditionalFill(const host::SheetData& sheet, int row,
+                                                  int column) const {
     // The first condition by priority that covers the cell and holds decides; only expression
     // conditions that are constantly true are shown (the highlight's own kind).
     for (const auto& fc : sheet.formatConditions) {
@@ -94,9 +111,12 @@ CellLook SheetModel::Build(const host::SheetData& sheet, int row, int column) co
                       : s.verticalAlignment == host::xlCenter ? Qt::AlignVCenter
                                                               : Qt::AlignBottom;
     Qt::Alignment h;
-    if (s.horizontalAlignment == host::xlCenter) h = Qt::AlignHCenter;
-    else if (s.horizontalAlignment == host::xlRight) h = Qt::AlignRight;
-    else if (s.horizontalAlignment == host::xlLeft) h = Qt::AlignLeft;
+    if (s.horizontalAlignment == host::xlCenter)
+        h = Qt::AlignHCenter;
+    else if (s.horizontalAlignment == host::xlRight)
+        h = Qt::AlignRight;
+    else if (s.horizontalAlignment == host::xlLeft)
+        h = Qt::AlignLeft;
     else {
         // General: numbers to the right, everything else to the left.
         const host::Cell* c = sheet.cells.Find(row, column);
@@ -104,8 +124,10 @@ CellLook SheetModel::Build(const host::SheetData& sheet, int row, int column) co
         h = number ? Qt::AlignRight : Qt::AlignLeft;
     }
     look.alignment = h | v;
-    if (auto fill = ConditionalFill(sheet, row, column)) look.fill = *fill;
-    else if (s.interiorColorIndex != host::xlColorIndexNone) look.fill = ColorOf(s.interiorColor);
+    if (auto fill = ConditionalFill(sheet, row, column))
+        look.fill = *fill;
+    else if (s.interiorColorIndex != host::xlColorIndexNone)
+        look.fill = ColorOf(s.interiorColor);
     if (s.fontColorIndex != host::xlColorIndexAutomatic) look.color = ColorOf(s.fontColor);
     // The grid's own font is the host's default one: most cells need no font of their own.
     static const host::Style plain;
@@ -145,18 +167,25 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const CellLook& look = Look(index.row(), index.column());
     switch (role) {
-        case Qt::DisplayRole: return look.text;
-        case Qt::TextAlignmentRole: return QVariant::fromValue(look.alignment);
-        case Qt::BackgroundRole: return look.fill.isValid() ? QVariant(look.fill) : QVariant();
-        case Qt::ForegroundRole: return look.color.isValid() ? QVariant(look.color) : QVariant();
-        case Qt::FontRole: return look.font < 0 ? QVariant() : QVariant(Font(look.font));
-        default: return {};
+        case Qt::DisplayRole:
+            return look.text;
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(look.alignment);
+        case Qt::BackgroundRole:
+            return look.fill.isValid() ? QVariant(look.fill) : QVariant();
+        case Qt::ForegroundRole:
+            return look.color.isValid() ? QVariant(look.color) : QVariant();
+        case Qt::FontRole:
+            return look.font < 0 ? QVariant() : QVariant(Font(look.font));
+        default:
+            return {};
     }
 }
 
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return QString::fromStdString(host::ColumnLetters(section + 1));
+    if (orientation == Qt::Horizontal)
+        return QString::fromStdString(host::ColumnLetters(section + 1));
     return section + 1;
 }
 
@@ -207,7 +236,8 @@ void SheetModel::Refresh() {
             case host::ChangeKind::Names:
                 if (formulas) return RefreshEverything();
                 break;
-            default: return RefreshEverything();  // lines moved, sheets changed, widths
+            default:
+                return RefreshEverything();  // lines moved, sheets changed, widths
         }
     }
     const uint64_t before = shownChanges_;
@@ -227,8 +257,10 @@ void SheetModel::Refresh() {
         emit dataChanged(index(r1, c1), index(r2, c2));
     }
     // What is still kept is what the changes left alone.
-    if (keptSheet_ == sheet && keptChanges_ == before) keptChanges_ = changes;
-    else kept_.clear();
+    if (keptSheet_ == sheet && keptChanges_ == before)
+        keptChanges_ = changes;
+    else
+        kept_.clear();
 }
 
 }  // namespace desktop

@@ -35,11 +35,13 @@ struct EdgeLook {
 struct CellLook {
     QString text;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignBottom;
-    QColor fill;   // invalid: no fill
-    QColor color;  // invalid: the automatic colour
-    int font = -1;  // into SheetModel::Font; -1 the grid's own font
+    QColor fill;                    // invalid: no fill
+    QColor color;                   // invalid: the automatic colour
+    int font = -1;                  // into SheetModel::Font; -1 the grid's own font
     std::array<EdgeLook, 4> edges;  // left, top, bottom, right
     bool bordered = false;
+    // Drawn once already: the view keeps a text once it shows a second time.
+    mutable bool shown = false;
 };
 
 class SheetModel : public QAbstractTableModel {

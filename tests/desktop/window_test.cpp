@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "cell_delegate.h"
 #include "desktop_host.h"
 #include "form_dialog.h"
 #include "host/window.h"
@@ -330,6 +331,12 @@ TEST_F(WindowTest, TheGridDrawsFormatsAndCutsLongTexts) {
                               [](QColor c) { return c.lightness() < 128; });
     EXPECT_EQ(left, 0);
     EXPECT_GT(middle, 0);
+    // Drawn again, the texts come from what the grid kept of them, looking the same.
+    const QImage again = Grid()->viewport()->grab().toImage();
+    EXPECT_EQ(again, shot);
+    auto* delegate = dynamic_cast<CellDelegate*>(Grid()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_GE(delegate->KeptTexts(), 4);
 }
 
 // Collects what a widget is asked to repaint.
