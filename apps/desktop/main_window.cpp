@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -105,6 +106,10 @@ MainWindow::MainWindow(host::Application& app, QtUi& ui, QWidget* parent)
     connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { SelectionFromGrid(); });
     connect(grid_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowCellMenu);
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &MainWindow::ScrollToHost);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &MainWindow::ScrollToHost);
+    grid_->viewport()->installEventFilter(this);
     connect(nameBox_, &QLineEdit::returnPressed, this, &MainWindow::NameBoxEntered);
     connect(formulaBar_, &QLineEdit::returnPressed, this, &MainWindow::FormulaEntered);
     connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::TabChosen);
@@ -271,6 +276,48 @@ void MainWindow::SelectionToGrid() {
     syncing_ = false;
 }
 
+void MainWindow::ScrollToHost() {
+    // The host's window shows what the grid shows: where it is scrolled to and how much fits.
+    if (scrolling_ || !model_->Sheet()) return;
+    try {
+        host::Window window = app_.ActiveWindow();
+        window.SetScrollRow(grid_->TopRow() + 1);
+        window.SetScrollColumn(grid_->LeftColumn() + 1);
+        window.SetVisibleSize(grid_->ShownRows(), grid_->ShownColumns());
+        toldScroll_ = {window.ScrollRow(), window.ScrollColumn()};
+    } catch (const runtime::Error&) {
+    }
+}
+
+bool MainWindow::ScrollMovedInHost() const {
+    if (!model_->Sheet()) return false;
+    try {
+        host::Window window = app_.ActiveWindow();
+        return std::pair(window.ScrollRow(), window.ScrollColumn()) != toldScroll_;
+    } catch (const runtime::Error&) {
+        return false;
+    }
+}
+
+void MainWindow::ScrollFromHost() {
+    if (!model_->Sheet()) return;
+    try {
+        host::Window window = app_.ActiveWindow();
+        scrolling_ = true;
+        grid_->ShowFrom(window.ScrollRow() - 1, window.ScrollColumn() - 1);
+        scrolling_ = false;
+    } catch (const runtime::Error&) {
+        scrolling_ = false;
+    }
+    ScrollToHost();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &MainWindow::ScrollToHost, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::NameBoxEntered() {
     const std::string text = nameBox_->text().toStdString();
     RunGuarded([&] { app_.ActiveSheet().Range(text).Select(); });
@@ -388,7 +435,17 @@ void MainWindow::RefreshAll() {
     BuildMenus();
     ApplyLayout();
     model_->Refresh();
-    SelectionToGrid();
+    // A scroll the host was given since the grid last told it where it is wins over bringing
+    // the active cell into view; otherwise a new active cell is scrolled to, as a click does.
+    if (ScrollMovedInHost()) {
+        grid_->setAutoScroll(false);
+        SelectionToGrid();
+        grid_->setAutoScroll(true);
+        ScrollFromHost();
+    } else {
+        SelectionToGrid();
+        ScrollToHost();
+    }
     UpdateBars();
 }
 

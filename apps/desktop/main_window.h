@@ -61,6 +61,11 @@ private:
     void TabChosen(int index);
     void ShowCellMenu(const QPoint& at);
     void UpdateBars();
+    // The grid's scroll and size to the host's window, and the host's scroll to the grid.
+    void ScrollToHost();
+    void ScrollFromHost();
+    bool ScrollMovedInHost() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ApplyLayout();
     void RunGuarded(const std::function<void()>& action);
 
@@ -72,6 +77,8 @@ private:
     QLineEdit* formulaBar_ = nullptr;
     QTabBar* tabs_ = nullptr;
     bool syncing_ = false;
+    bool scrolling_ = false;  // the grid is being scrolled to where the host is
+    std::pair<int, int> toldScroll_{0, 0};  // the host's scroll as the grid last set it
     std::vector<int> hiddenRows_, hiddenColumns_;
     // What the layout last set on the grid was made from.
     struct LayoutStamp {

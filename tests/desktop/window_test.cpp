@@ -339,6 +339,45 @@ TEST_F(WindowTest, TheGridDrawsFormatsAndCutsLongTexts) {
     EXPECT_GE(delegate->KeptTexts(), 4);
 }
 
+// The grid scrolls where the host's window says and tells it where it was scrolled; a drag
+// from a frozen pane into the scrolled part selects the cells it ends over.
+TEST_F(WindowTest, ScrollingFollowsTheHostAndDragsCrossThePanes) {
+    GridView* grid = host_.Window().Grid();
+    host::Window window = host_.App().ActiveWindow();
+    host_.App().Range("B2").Select();
+    window.SetFreezePanes(true);
+    window.SetScrollRow(101);
+    host_.Window().RefreshAll();
+    EXPECT_EQ(grid->TopRow(), 100);
+    EXPECT_EQ(grid->rowAt(grid->FrozenHeight() + 1), 100);
+    EXPECT_EQ(window.VisibleRange().Row(), 101);
+    EXPECT_GE(window.VisibleRows(), 20);  // the grid's height, not the host's default
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->value() + 10);
+    EXPECT_EQ(window.ScrollRow(), 111);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->value() + 3);
+    EXPECT_EQ(window.ScrollColumn(), grid->LeftColumn() + 1);
+    EXPECT_GT(window.ScrollColumn(), 2);
+
+    // Pressed on row 1 in the pane over it, let go over row 115 in the scrolled part.
+    QTest::qWait(10);  // the pane takes up the grid's scroll once it is laid out
+    QTableView* top = grid->TopPane();
+    const int first = grid->LeftColumn() + 1;
+    const QPoint from = top->visualRect(top->model()->index(0, first)).center();
+    const QPoint to = top->viewport()->mapFromGlobal(grid->viewport()->mapToGlobal(
+        grid->visualRect(grid->model()->index(114, first + 1)).center()));
+    ASSERT_TRUE(top->viewport()->rect().contains(from));
+    ASSERT_GT(to.y(), top->viewport()->height());
+    QTest::mousePress(top->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), top->viewport()->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top->viewport(), &move);
+    QTest::mouseRelease(top->viewport(), Qt::LeftButton, {}, to);
+    host::Worksheet sheet = host_.App().ActiveSheet();
+    EXPECT_EQ(Selection(), sheet.Cells(1, first + 1).Address() + ":" +
+                               sheet.Cells(115, first + 2).Address());
+}
+
 // Collects what a widget is asked to repaint.
 class PaintRecorder : public QObject {
   public:
