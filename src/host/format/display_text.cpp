@@ -5,6 +5,7 @@
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/names_compare.h"
+#include "host/calc/engine.h"
 
 namespace host {
 
@@ -13,6 +14,7 @@ std::string GeneralText(const runtime::Variant& value) {
 }
 
 std::string DisplayText(const SheetData& sheet, int row, int column) {
+    calc::Settle(sheet);
     const Cell* c = sheet.cells.Find(row, column);
     if (!c || c->value.IsEmpty()) return std::string();
     const std::string& code = mutate::EffectiveStyle(sheet, row, column).numberFormat;
