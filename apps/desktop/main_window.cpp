@@ -366,8 +366,11 @@ void MainWindow::ApplyLayout() {
         } catch (const runtime::Error&) {
         }
     }
-    if (layoutStamp_ && *layoutStamp_ == stamp) return;
+    // The sheet is held weakly while its layout shows, so that no later sheet stands where it
+    // stood and is taken for it.
+    if (layoutStamp_ && *layoutStamp_ == stamp && !layoutPin_.expired()) return;
     layoutStamp_ = stamp;
+    layoutPin_ = model_->SheetHeld();
     const auto views = grid_->Views();
     for (QTableView* view : views) {
         view->clearSpans();

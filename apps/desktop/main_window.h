@@ -20,7 +20,8 @@ class QMenu;
 namespace host {
 class Application;
 class Range;
-}
+struct SheetData;
+}  // namespace host
 
 namespace desktop {
 
@@ -29,7 +30,7 @@ class SheetModel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     MainWindow(host::Application& app, QtUi& ui, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -50,7 +51,7 @@ public:
     // Saves the active workbook to its file, or under a name asked for.
     void SaveFile(bool choose);
 
-private:
+  private:
     void BuildMenus();
     void AddControls(QMenu* menu, const host::CommandBarControls& controls);
     void Execute(const host::CommandBarControl& control);
@@ -77,7 +78,7 @@ private:
     QLineEdit* formulaBar_ = nullptr;
     QTabBar* tabs_ = nullptr;
     bool syncing_ = false;
-    bool scrolling_ = false;  // the grid is being scrolled to where the host is
+    bool scrolling_ = false;                // the grid is being scrolled to where the host is
     std::pair<int, int> toldScroll_{0, 0};  // the host's scroll as the grid last set it
     std::vector<int> hiddenRows_, hiddenColumns_;
     // What the layout last set on the grid was made from.
@@ -88,6 +89,7 @@ private:
         friend bool operator==(const LayoutStamp&, const LayoutStamp&) = default;
     };
     std::optional<LayoutStamp> layoutStamp_;
+    std::weak_ptr<const host::SheetData> layoutPin_;
 };
 
 }  // namespace desktop

@@ -54,12 +54,12 @@ QColor ColorOf(long bgr) {
 SheetModel::SheetModel(host::Application& app, QObject* parent)
     : QAbstractTableModel(parent), app_(app) {}
 
-const host::SheetData* SheetModel::Sheet() const {
+std::shared_ptr<const host::SheetData> SheetModel::SheetHeld() const {
     try {
         if (app_.Workbooks().Count() == 0) return nullptr;
         host::Worksheet sheet = app_.ActiveSheet();
         if (sheet.IsChart()) return nullptr;
-        return sheet.Data().get();
+        return sheet.Data();
     } catch (const runtime::Error&) {
         return nullptr;
     }
@@ -143,13 +143,15 @@ CellLook SheetModel::Build(const host::SheetData& sheet, int row, int column) co
 
 const CellLook& SheetModel::Look(int row, int column) const {
     static const CellLook nothing;
-    const host::SheetData* sheet = Sheet();
+    const std::shared_ptr<const host::SheetData> held = SheetHeld();
+    const host::SheetData* sheet = held.get();
     if (!sheet) return nothing;
     // A change that no refresh told of still shows: what was kept is no longer trusted.
     const uint64_t changes = sheet->book ? sheet->book->journal.Changes() : 0;
     if (sheet != keptSheet_ || changes != keptChanges_ || kept_.size() > kKeptLooks) {
         kept_.clear();
         keptSheet_ = sheet;
+        keptPin_ = held;
         keptChanges_ = changes;
     }
     auto [it, added] = kept_.try_emplace(KeyOf(row, column));
@@ -192,8 +194,11 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
 void SheetModel::RefreshEverything() {
     kept_.clear();
     keptSheet_ = nullptr;
-    const host::SheetData* sheet = Sheet();
+    keptPin_.reset();
+    const std::shared_ptr<const host::SheetData> held = SheetHeld();
+    const host::SheetData* sheet = held.get();
     shownSheet_ = sheet;
+    shownPin_ = held;
     shownBook_ = sheet ? sheet->book : nullptr;
     shownChanges_ = shownBook_ ? shownBook_->journal.Changes() : 0;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

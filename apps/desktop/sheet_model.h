@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -64,7 +65,8 @@ class SheetModel : public QAbstractTableModel {
     // Forgets everything kept and repaints every cell.
     void RefreshEverything();
     // The active sheet's data, or null for a chart sheet or no workbook.
-    const host::SheetData* Sheet() const;
+    const host::SheetData* Sheet() const { return SheetHeld().get(); }
+    std::shared_ptr<const host::SheetData> SheetHeld() const;
 
   private:
     CellLook Build(const host::SheetData& sheet, int row, int column) const;
@@ -74,13 +76,16 @@ class SheetModel : public QAbstractTableModel {
 
     host::Application& app_;
     // Kept looks, by row and column; valid for `keptSheet_` while its workbook's change count
-    // is `keptChanges_`.
+    // is `keptChanges_`. The sheets are held weakly as well: their memory stays while held, so
+    // no sheet made later stands where a sheet gone stood and is taken for it.
     mutable std::unordered_map<uint64_t, CellLook> kept_;
     mutable const host::SheetData* keptSheet_ = nullptr;
+    mutable std::weak_ptr<const host::SheetData> keptPin_;
     mutable uint64_t keptChanges_ = 0;
     mutable std::vector<QFont> fonts_;
     // Where the last refresh left the host.
     const host::SheetData* shownSheet_ = nullptr;
+    std::weak_ptr<const host::SheetData> shownPin_;
     const host::WorkbookData* shownBook_ = nullptr;
     uint64_t shownChanges_ = 0;
 };
