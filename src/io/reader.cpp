@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "host/format/number_format.h"
@@ -126,6 +127,8 @@ struct Loader {
     std::vector<bool> xfIsDate;
     std::vector<bool> xfShared;  // a format equal, for the host, to an earlier one
     std::vector<bool> sstRich;
+    std::string firstSheet;                 // the part inflated ahead
+    std::future<std::string> firstSheetXml;
 
     Loader(host::Application& a, const std::string& name) : app(a), import(a, name) {}
 
@@ -496,7 +499,8 @@ void Loader::LoadStyles() {
 }
 
 void Loader::LoadSheet(int index, SheetOrigin& so) {
-    const std::string xml = Part(so.part);
+    const std::string xml =
+        so.part == firstSheet && firstSheetXml.valid() ? firstSheetXml.get() : Part(so.part);
     if (xml.empty()) Corrupt("the sheet " + so.name + " is missing");
     std::vector<std::string> noteParts;
     for (const Relationship& r : ParseRelationships(Part(RelsPartOf(so.part)), so.part)) {
@@ -572,9 +576,6 @@ void Loader::Load() {
     if (!book) Corrupt("the workbook part");
     if (const xml::Node* pr = book->Child("workbookPr"))
         origin->date1904 = True(pr->Get("date1904"));
-    LoadStrings();
-    LoadStyles();
-
     const xml::Node* sheets = book->Child("sheets");
     if (!sheets) Corrupt("the workbook lists no sheets");
     for (const xml::Node* s : sheets->Children("sheet")) {
@@ -592,6 +593,19 @@ void Loader::Load() {
         origin->sheets.push_back(std::move(so));
     }
     if (origin->sheets.empty()) Corrupt("the workbook has no sheets");
+    // The first worksheet's part is inflated while the strings and styles are read: on its own
+    // reader, as one reader is not to be used from two threads.
+    for (const SheetOrigin& so : origin->sheets) {
+        if (so.chart) continue;
+        firstSheet = so.part;
+        firstSheetXml = std::async(std::launch::async, [bytes = &origin->bytes, part = so.part] {
+            auto p = ZipReader(*bytes).Read(part);
+            return p ? std::move(*p) : std::string();
+        });
+        break;
+    }
+    LoadStrings();
+    LoadStyles();
     for (size_t i = 0; i < origin->sheets.size(); ++i) {
         SheetOrigin& so = origin->sheets[i];
         const int index = import.AddSheet(so.name, so.chart);
