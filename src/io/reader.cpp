@@ -466,14 +466,56 @@ void SheetHandler::Element(const xml::Node& n) {
     }
 }
 
+namespace {
+
+// The items of the shared strings, read as they stream by rather than as a tree: an item's
+// text is that of its element and then of each child's in turn (a phonetic guide's left out),
+// as xml::Node::AllText gives it.
+struct StringsHandler : xml::Handler {
+    struct Open {
+        std::string text, children;
+        bool skipped = false;
+    };
+    std::vector<Open> open;  // the elements inside the current item, the item first
+    std::vector<std::string> items;
+    std::vector<bool> rich;
+
+    void Start(std::string_view name, const xml::Attributes&, int depth) override {
+        if (depth == 2 && name == "si") {
+            open.assign(1, Open{});
+            rich.push_back(false);
+            return;
+        }
+        if (depth <= 2 || open.empty()) return;
+        if (depth == 3 && name == "r") rich.back() = true;
+        open.push_back(Open{{}, {}, name == "rPh" || name == "phoneticPr"});
+    }
+    void End(std::string_view, int depth) override {
+        if (depth < 2 || open.empty()) return;
+        Open done = std::move(open.back());
+        open.pop_back();
+        std::string all = std::move(done.text) + done.children;
+        if (open.empty()) {
+            items.push_back(std::move(all));
+        } else if (!done.skipped) {
+            open.back().children += all;
+        }
+    }
+    void Text(std::string_view t) override {
+        if (!open.empty()) open.back().text += t;
+    }
+};
+
+}  // namespace
+
 void Loader::LoadStrings() {
     const std::string xml = Part(origin->sstPart);
     if (xml.empty()) return;
-    auto root = xml::ParseTree(xml);
-    if (!root) Corrupt("the shared strings");
-    for (const xml::Node* si : root->Children("si")) {
-        std::string text = Unescape(si->AllText());
-        const bool rich = si->Child("r") != nullptr;
+    StringsHandler h;
+    if (!xml::Parse(xml, h)) Corrupt("the shared strings");
+    for (size_t i = 0; i < h.items.size(); ++i) {
+        std::string text = Unescape(h.items[i]);
+        const bool rich = h.rich[i];
         if (!rich) origin->sstIndex.try_emplace(text, uint32_t(origin->sst.size()));
         sstRich.push_back(rich);
         origin->sst.push_back(std::move(text));
