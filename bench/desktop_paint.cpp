@@ -7,20 +7,19 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstdio>
-#include <memory>
-#include <cstdlib>
-#include <string>
-
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "desktop_host.h"
-#include "host/workbook.h"
-#include "io/xlsx.h"
 #include "host/range.h"
+#include "host/workbook.h"
 #include "host/worksheet.h"
+#include "io/xlsx.h"
 #include "main_window.h"
 #include "runtime/variant.h"
 
@@ -31,13 +30,16 @@ void Fill(host::Application& app, int r1, int c1, int rows, int columns) {
     runtime::Array block(rows, columns);
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= columns; ++c) block(r, c) = double((r1 + r) * 1000 + c1 + c) / 7.0;
-    app.ActiveSheet().Cells(r1, c1).Resize(rows, columns).SetValue(runtime::Variant(std::move(block)));
+    app.ActiveSheet()
+        .Cells(r1, c1)
+        .Resize(rows, columns)
+        .SetValue(runtime::Variant(std::move(block)));
 }
 
 void PaintScreen(benchmark::State& state) {
     desktop::DesktopHost host;
-    if (state.range(0) == 1) Fill(host.App(), 1900, 90, 200, 60);   // around the screen
-    if (state.range(0) == 2) Fill(host.App(), 1, 1, 4000, 250);     // a million cells
+    if (state.range(0) == 1) Fill(host.App(), 1900, 90, 200, 60);  // around the screen
+    if (state.range(0) == 2) Fill(host.App(), 1, 1, 4000, 250);    // a million cells
     host.Window().RefreshAll();
     host.Window().resize(1280, 800);
     host.Window().show();
@@ -66,7 +68,8 @@ void PaintNewScreen(benchmark::State& state) {
     const int down = 40, across = 20;  // more than a screen's rows and columns
     int screen = 0;
     for (auto _ : state) {
-        const int row = (screen % (4000 / down)) * down, column = (screen / (4000 / down)) % (250 / across) * across;
+        const int row = (screen % (4000 / down)) * down,
+                  column = (screen / (4000 / down)) % (250 / across) * across;
         ++screen;
         state.PauseTiming();
         grid->verticalScrollBar()->setValue(row);
@@ -91,7 +94,9 @@ void OpenAndPaintFirstWindow(benchmark::State& state) {
         app.Workbooks().Add();
         runtime::Array block(65536, 10);
         for (int r = 1; r <= 65536; ++r)
-            for (int c = 1; c <= 10; ++c) block(r, c) = c == 1 ? runtime::Variant("item " + std::to_string(r)) : runtime::Variant(r * 0.5 + c);
+            for (int c = 1; c <= 10; ++c)
+                block(r, c) = c == 1 ? runtime::Variant("item " + std::to_string(r))
+                                     : runtime::Variant(r * 0.5 + c);
         app.Range("A1").Resize(65536, 10).SetValue(runtime::Variant(std::move(block)));
         io::Save(app.ActiveWorkbook(), path);
     }

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "cell_delegate.h"
 #include "host/address.h"
 #include "host/application.h"
 #include "host/clipboard.h"
@@ -24,7 +25,6 @@
 #include "host/workbook.h"
 #include "host/worksheet.h"
 #include "io/xlsx.h"
-#include "cell_delegate.h"
 #include "qt_ui.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
@@ -140,16 +140,21 @@ void MainWindow::BuildMenus() {
             menu->setObjectName(Q(c.Tag().empty() ? c.Caption() : c.Tag()));
             menu->setToolTipsVisible(true);
             if (c.Caption() == "&File") {
-                menu->addAction("&New", this, [this] { RunGuarded([this] { app_.Workbooks().Add(); }); });
+                menu->addAction("&New", this,
+                                [this] { RunGuarded([this] { app_.Workbooks().Add(); }); });
                 menu->addAction("&Open...", this, [this] { OpenFile(); });
                 menu->addAction("&Save", this, [this] { SaveFile(false); });
                 menu->addAction("Save &As...", this, [this] { SaveFile(true); });
                 menu->addSeparator();
                 menu->addAction("E&xit", this, &QWidget::close);
             } else if (c.Caption() == "&Edit") {
-                menu->addAction("&Copy", this, [this] { RunGuarded([this] { app_.Selection().Copy(); }); });
-                menu->addAction("&Paste", this, [this] { RunGuarded([this] { app_.ActiveSheet().Paste(); }); });
-                menu->addAction("Cle&ar", this, [this] { RunGuarded([this] { app_.Selection().ClearContents(); }); });
+                menu->addAction("&Copy", this,
+                                [this] { RunGuarded([this] { app_.Selection().Copy(); }); });
+                menu->addAction("&Paste", this,
+                                [this] { RunGuarded([this] { app_.ActiveSheet().Paste(); }); });
+                menu->addAction("Cle&ar", this, [this] {
+                    RunGuarded([this] { app_.Selection().ClearContents(); });
+                });
             }
             AddControls(menu, c.Controls());
         }
@@ -158,9 +163,9 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::OpenFile(const QString& given) {
-    const QString path = given.isEmpty()
-                             ? QFileDialog::getOpenFileName(this, "Open", QString(), "Workbooks (*.xlsx)")
-                             : given;
+    const QString path = given.isEmpty() ? QFileDialog::getOpenFileName(this, "Open", QString(),
+                                                                        "Workbooks (*.xlsx)")
+                                         : given;
     if (path.isEmpty()) return;
     try {
         io::Open(app_, path.toStdString());
@@ -178,10 +183,13 @@ void MainWindow::SaveFile(bool choose) {
         host::Workbook book = app_.ActiveWorkbook();
         QString path = QString::fromStdString(io::PathOf(book));
         if (choose || path.isEmpty()) {
-            path = QFileDialog::getSaveFileName(this, "Save As", Q(book.Name()) + ".xlsx", "Workbooks (*.xlsx)");
+            path = QFileDialog::getSaveFileName(this, "Save As", Q(book.Name()) + ".xlsx",
+                                                "Workbooks (*.xlsx)");
             if (path.isEmpty()) return;
         } else if (io::ChangedOnDisk(book)) {
-            QMessageBox::warning(this, kAppTitle, "The file has changed on disk since it was opened; save it under another name.");
+            QMessageBox::warning(
+                this, kAppTitle,
+                "The file has changed on disk since it was opened; save it under another name.");
             return;
         }
         io::Save(book, path.toStdString());
@@ -266,11 +274,12 @@ void MainWindow::SelectionToGrid() {
     QItemSelection selection;
     try {
         for (const host::Rect& r : app_.Selection().AreaRects())
-            selection.select(model_->index(r.row1 - 1, r.column1 - 1), model_->index(r.row2 - 1, r.column2 - 1));
+            selection.select(model_->index(r.row1 - 1, r.column1 - 1),
+                             model_->index(r.row2 - 1, r.column2 - 1));
         grid_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         host::Range active = app_.ActiveCell();
-        grid_->selectionModel()->setCurrentIndex(model_->index(active.Row() - 1, active.Column() - 1),
-                                                 QItemSelectionModel::NoUpdate);
+        grid_->selectionModel()->setCurrentIndex(
+            model_->index(active.Row() - 1, active.Column() - 1), QItemSelectionModel::NoUpdate);
     } catch (const runtime::Error&) {
     }
     syncing_ = false;
@@ -356,9 +365,9 @@ void MainWindow::ApplyLayout() {
     stamp.sheet = sheet;
     if (sheet && sheet->book) {
         const host::Journal& journal = sheet->book->journal;
-        for (host::ChangeKind kind : {host::ChangeKind::Layout, host::ChangeKind::Merges,
-                                      host::ChangeKind::Rows, host::ChangeKind::Columns,
-                                      host::ChangeKind::Sheets})
+        for (host::ChangeKind kind :
+             {host::ChangeKind::Layout, host::ChangeKind::Merges, host::ChangeKind::Rows,
+              host::ChangeKind::Columns, host::ChangeKind::Sheets})
             stamp.changes.push_back(journal.LastChange(sheet->id, kind));
         try {
             host::Window window = app_.ActiveWindow();

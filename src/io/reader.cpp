@@ -127,7 +127,7 @@ struct Loader {
     std::vector<bool> xfIsDate;
     std::vector<bool> xfShared;  // a format equal, for the host, to an earlier one
     std::vector<bool> sstRich;
-    std::string firstSheet;                 // the part inflated ahead
+    std::string firstSheet;  // the part inflated ahead
     std::future<std::string> firstSheetXml;
 
     Loader(host::Application& a, const std::string& name) : app(a), import(a, name) {}

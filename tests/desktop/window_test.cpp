@@ -2,38 +2,39 @@
 // host through Range.Select, Zestra's menu runs its tools, a dialog's controls and buttons
 // act through the form's model, and the cell menu carries Zestra's entry.
 
+#include "host/window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdio>
-#include <tuple>
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <tuple>
 
 #include "cell_delegate.h"
 #include "desktop_host.h"
 #include "form_dialog.h"
-#include "host/window.h"
 #include "highlight/selection_highlight.h"
-#include "host/model.h"
-#include "host/settings.h"
-#include <QPaintEvent>
 #include "host/cell_format.h"
 #include "host/format_constants.h"
+#include "host/model.h"
 #include "host/range.h"
+#include "host/settings.h"
 #include "host/workbook.h"
-#include "io/xlsx.h"
 #include "host/worksheet.h"
+#include "io/xlsx.h"
 #include "main_window.h"
 #include "ui/forms.h"
 
@@ -41,7 +42,7 @@ namespace desktop {
 namespace {
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     WindowTest() {
         host_.Window().show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&host_.Window()));
@@ -71,7 +72,8 @@ protected:
     static void ScreenShot(const QString& name) {
         QDir().mkpath(ZESTRA_SCREENSHOTS);
         QTest::qWait(50);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(ZESTRA_SCREENSHOTS) + "/" + name + ".png");
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(ZESTRA_SCREENSHOTS) + "/" +
+                                                             name + ".png");
     }
     std::string Selection() { return host_.App().Selection().Address(); }
 
@@ -157,7 +159,8 @@ TEST_F(WindowTest, ADialogsControlsActThroughItsForm) {
     // Every text box the person types into reaches the form; OK runs the insertion.
     auto text = [&](const char* name) { return qobject_cast<QLineEdit*>(dialog->Widget(name)); };
     ASSERT_NE(text("Text1"), nullptr);
-    for (auto [name, value] : {std::pair{"Text1", "1"}, {"Text2", "4"}, {"Text3", "1"}, {"Text4", "1"}}) {
+    for (auto [name, value] :
+         {std::pair{"Text1", "1"}, {"Text2", "4"}, {"Text3", "1"}, {"Text4", "1"}}) {
         QLineEdit* edit = text(name);
         ASSERT_NE(edit, nullptr) << name;
         edit->selectAll();
@@ -169,7 +172,8 @@ TEST_F(WindowTest, ADialogsControlsActThroughItsForm) {
     QTest::mouseClick(ok, Qt::LeftButton);
     QTest::qWait(10);
     // One row inserted after each of rows 1 to 4.
-    for (int r : {2, 4, 6, 8}) EXPECT_TRUE(host_.App().Range("A" + std::to_string(r)).Value().IsEmpty()) << r;
+    for (int r : {2, 4, 6, 8})
+        EXPECT_TRUE(host_.App().Range("A" + std::to_string(r)).Value().IsEmpty()) << r;
     EXPECT_EQ(host_.App().Range("A7").Value(), runtime::Variant(1.0));
 }
 
@@ -374,8 +378,8 @@ TEST_F(WindowTest, ScrollingFollowsTheHostAndDragsCrossThePanes) {
     QApplication::sendEvent(top->viewport(), &move);
     QTest::mouseRelease(top->viewport(), Qt::LeftButton, {}, to);
     host::Worksheet sheet = host_.App().ActiveSheet();
-    EXPECT_EQ(Selection(), sheet.Cells(1, first + 1).Address() + ":" +
-                               sheet.Cells(115, first + 2).Address());
+    EXPECT_EQ(Selection(),
+              sheet.Cells(1, first + 1).Address() + ":" + sheet.Cells(115, first + 2).Address());
 }
 
 // Collects what a widget is asked to repaint.
@@ -420,12 +424,13 @@ TEST_F(WindowTest, ASelectionChangeRepaintsOnlyWhatChanged) {
     QRegion changed;
     const QRect port = Grid()->viewport()->rect();
     for (int row : {3, 6})
-        changed += QRect(0, Grid()->rowViewportPosition(row - 1), port.width(), Grid()->rowHeight(row - 1) + 1);
+        changed += QRect(0, Grid()->rowViewportPosition(row - 1), port.width(),
+                         Grid()->rowHeight(row - 1) + 1);
     for (int column : {3, 5})
-        changed += QRect(Grid()->columnViewportPosition(column - 1), 0, Grid()->columnWidth(column - 1) + 1,
-                         port.height());
+        changed += QRect(Grid()->columnViewportPosition(column - 1), 0,
+                         Grid()->columnWidth(column - 1) + 1, port.height());
     EXPECT_GT(recorder.paints, 0);
-    EXPECT_TRUE(recorder.painted.contains(CellCentre(6, 5)));  // the new band
+    EXPECT_TRUE(recorder.painted.contains(CellCentre(6, 5)));   // the new band
     EXPECT_TRUE(recorder.painted.contains(CellCentre(3, 10)));  // the old band, cleared
     EXPECT_TRUE(recorder.painted.subtracted(changed).isEmpty())
         << "repainted beyond the bands: " << recorder.painted.boundingRect().width() << "x"
