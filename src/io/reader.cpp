@@ -126,7 +126,9 @@ struct Loader {
     std::vector<uint32_t> xfStyle;  // cell format index -> host format number
     std::vector<bool> xfIsDate;
     std::vector<bool> xfShared;  // a format equal, for the host, to an earlier one
-    std::vector<bool> sstRich;
+    // By shared string: a cell showing it keeps its number in the origin, as the text alone
+    // does not tell it (a rich item, or a repeat of an earlier plain one).
+    std::vector<bool> sstKept;
     std::string firstSheet;  // the part inflated ahead
     std::future<std::string> firstSheetXml;
 
@@ -294,10 +296,7 @@ void SheetHandler::EndCell() {
     const uint32_t style = loader.StyleOfXf(cellXf);
     // A format the model cannot tell from an earlier one, or a rich text item, is kept by cell.
     const bool xfKept = size_t(cellXf) < loader.xfShared.size() && loader.xfShared[size_t(cellXf)];
-    const bool sstKept =
-        sstIndex >= 0 &&
-        (loader.sstRich[size_t(sstIndex)] ||
-         loader.origin->sstIndex[loader.origin->sst[size_t(sstIndex)]] != uint32_t(sstIndex));
+    const bool sstKept = sstIndex >= 0 && loader.sstKept[size_t(sstIndex)];
     if (xfKept || sstKept)
         origin.cells[uint64_t(row) << 16 | uint64_t(column)] = {xfKept ? cellXf : -1,
                                                                 sstKept ? sstIndex : -1, style};
@@ -516,13 +515,14 @@ void Loader::LoadStrings() {
     for (size_t i = 0; i < h.items.size(); ++i) {
         std::string text = Unescape(h.items[i]);
         const bool rich = h.rich[i];
-        if (!rich) origin->sstIndex.try_emplace(text, uint32_t(origin->sst.size()));
-        sstRich.push_back(rich);
+        const bool first =
+            !rich && origin->sstIndex.try_emplace(text, uint32_t(origin->sst.size())).second;
+        sstKept.push_back(!first);
         origin->sst.push_back(std::move(text));
     }
     // Rich items are found by text only when there is no plain one.
     for (size_t i = 0; i < origin->sst.size(); ++i)
-        origin->sstIndex.try_emplace(origin->sst[i], uint32_t(i));
+        if (h.rich[i]) origin->sstIndex.try_emplace(origin->sst[i], uint32_t(i));
 }
 
 void Loader::LoadStyles() {
