@@ -85,8 +85,10 @@ MainWindow::MainWindow(host::Application& app, QtUi& ui, QWidget* parent)
     cells.setPointSizeF(12 * 0.75);  // the host's default font, as the model draws fonts
     grid_->setFont(cells);           // the frozen panes inherit it
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // One delegate for the grid and its panes: they share what it keeps of the texts.
+    auto* delegate = new CellDelegate(*model_, this);
     for (QTableView* view : grid_->Views()) {
-        view->setItemDelegate(new CellDelegate(*model_, view));
+        view->setItemDelegate(delegate);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->verticalHeader()->setDefaultSectionSize(20);
