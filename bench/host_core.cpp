@@ -126,7 +126,9 @@ void BM_StoreBytesNumbers1M(benchmark::State& state) { StoreBytes(state, Kind::N
 void BM_StoreBytesItems1M(benchmark::State& state) { StoreBytes(state, Kind::Items); }
 void BM_StoreBytesNames1M(benchmark::State& state) { StoreBytes(state, Kind::Names); }
 void BM_StoreBytesCodes1M(benchmark::State& state) { StoreBytes(state, Kind::Codes); }
-void BM_StoreBytesRepeatedCodes1M(benchmark::State& state) { StoreBytes(state, Kind::RepeatedCodes); }
+void BM_StoreBytesRepeatedCodes1M(benchmark::State& state) {
+    StoreBytes(state, Kind::RepeatedCodes);
+}
 BENCHMARK(BM_StoreBytesNumbers1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StoreBytesItems1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StoreBytesNames1M)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -39,7 +39,6 @@ struct Ref {
     int row = 0, column = 0;
 };
 
-
 // One end of an area: $A$1, A1, $3, 3, $C, C.
 std::optional<Ref> ParseRef(std::string_view s) {
     size_t i = 0;

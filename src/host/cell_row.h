@@ -17,7 +17,8 @@ namespace host {
 
 template <class Entry>
 class CompactRow {
-    static_assert(std::is_nothrow_move_constructible_v<Entry> && std::is_nothrow_move_assignable_v<Entry>);
+    static_assert(std::is_nothrow_move_constructible_v<Entry> &&
+                  std::is_nothrow_move_assignable_v<Entry>);
 
 public:
     using value_type = Entry;
@@ -56,7 +57,9 @@ public:
     const_iterator begin() const noexcept { return data(); }
     const_iterator end() const noexcept { return data() + size_; }
     // The row's entry when it holds just one, kept in the row; null otherwise.
-    const Entry* Single() const noexcept { return size_ == 1 && capacity_ == 1 ? Inline() : nullptr; }
+    const Entry* Single() const noexcept {
+        return size_ == 1 && capacity_ == 1 ? Inline() : nullptr;
+    }
     Entry& front() noexcept { return *data(); }
     const Entry& front() const noexcept { return *data(); }
     Entry& back() noexcept { return data()[size_ - 1]; }
@@ -91,12 +94,16 @@ public:
         Entry* b = data();
         // The entries from `at` move up by n: into raw room past the end, over live ones below.
         for (size_t i = size_; i-- > at;) {
-            if (i + n >= size_) new (b + i + n) Entry(std::move(b[i]));
-            else b[i + n] = std::move(b[i]);
+            if (i + n >= size_)
+                new (b + i + n) Entry(std::move(b[i]));
+            else
+                b[i + n] = std::move(b[i]);
         }
         for (size_t k = 0; k < n; ++k, ++first) {
-            if (at + k < size_) b[at + k] = *first;
-            else new (b + at + k) Entry(*first);
+            if (at + k < size_)
+                b[at + k] = *first;
+            else
+                new (b + at + k) Entry(*first);
         }
         size_ = uint32_t(size_ + n);
         return b + at;
@@ -117,7 +124,9 @@ public:
 private:
     bool OnHeap() const noexcept { return capacity_ > 1; }
     Entry* Inline() noexcept { return std::launder(reinterpret_cast<Entry*>(storage_)); }
-    const Entry* Inline() const noexcept { return std::launder(reinterpret_cast<const Entry*>(storage_)); }
+    const Entry* Inline() const noexcept {
+        return std::launder(reinterpret_cast<const Entry*>(storage_));
+    }
     Entry* Heap() const noexcept {
         Entry* p;
         std::memcpy(&p, storage_, sizeof p);

@@ -106,7 +106,8 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
     if (area.row2 > LastRow()) rows_.resize(area.row2);
     for (int r = area.row1; r <= area.row2; ++r) {
         Row& row = rows_[r - 1];
-        const runtime::Variant* src = values.data() + (repeated ? 0 : size_t(r - area.row1) * width);
+        const runtime::Variant* src =
+            values.data() + (repeated ? 0 : size_t(r - area.row1) * width);
         auto first = LowerBound(row, area.column1);
         if (row.empty()) {
             // Nothing there yet: the cells go straight from the source into the row.

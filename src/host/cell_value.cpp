@@ -138,7 +138,8 @@ uint32_t FormulaSlot::Take(std::shared_ptr<FormulaData> f) {
     } else {
         slot = t.next++;
         if ((slot >> kChunkBits) == t.chunks.size())
-            t.chunks.push_back(std::make_unique<std::shared_ptr<FormulaData>[]>(size_t(1) << kChunkBits));
+            t.chunks.push_back(
+                std::make_unique<std::shared_ptr<FormulaData>[]>(size_t(1) << kChunkBits));
     }
     At(slot) = std::move(f);
     return slot;

@@ -159,7 +159,9 @@ public:
     FormulaData* get() const noexcept { return slot_ ? At(slot_).get() : nullptr; }
     FormulaData* operator->() const noexcept { return get(); }
     FormulaData& operator*() const noexcept { return *get(); }
-    const std::shared_ptr<FormulaData>& shared() const noexcept { return slot_ ? At(slot_) : kNone; }
+    const std::shared_ptr<FormulaData>& shared() const noexcept {
+        return slot_ ? At(slot_) : kNone;
+    }
     operator const std::shared_ptr<FormulaData>&() const noexcept { return shared(); }
 
     friend bool operator==(const FormulaSlot& a, const std::shared_ptr<FormulaData>& b) noexcept {

@@ -15,9 +15,9 @@ constexpr size_t kClasses = kLargest / 4 + 1;  // class k: blocks of 4k bytes
 struct Slab {
     Slab* prev = nullptr;  // in its class's list of slabs with room
     Slab* next = nullptr;
-    uint32_t size;           // of each block
-    uint32_t bump;           // the first block never handed out
-    uint32_t free = 0;       // the last block let go, which holds the one before (0: none)
+    uint32_t size;      // of each block
+    uint32_t bump;      // the first block never handed out
+    uint32_t free = 0;  // the last block let go, which holds the one before (0: none)
     uint32_t live = 0;
     bool listed = false;
 
@@ -46,8 +46,10 @@ void Link(Slab* s) noexcept {
 
 void Unlink(Slab* s) noexcept {
     Slab*& head = State().open[s->size / 4];
-    if (s->prev) s->prev->next = s->next;
-    else head = s->next;
+    if (s->prev)
+        s->prev->next = s->next;
+    else
+        head = s->next;
     if (s->next) s->next->prev = s->prev;
     s->prev = s->next = nullptr;
     s->listed = false;

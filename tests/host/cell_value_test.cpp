@@ -130,7 +130,8 @@ TEST(CellValueTest, RepeatedTextsOfABlockWriteShareOneBlock) {
     EXPECT_EQ(store.Find(21, 1)->value.AsText().data(), first);  // cell 100 holds code 0 again
     EXPECT_NE(store.Find(1, 2)->value.AsText().data(), first);
     for (int i = 0; i < 5000; ++i)
-        ASSERT_EQ(store.Find(1 + i / 5, 1 + i % 5)->value.AsText(), values[size_t(i)].AsText()) << i;
+        ASSERT_EQ(store.Find(1 + i / 5, 1 + i % 5)->value.AsText(), values[size_t(i)].AsText())
+            << i;
     // One cell written over leaves the others their text.
     store.WriteValue(1, 1, Variant(1.0));
     EXPECT_EQ(store.Find(21, 1)->value.AsText(), "CODE-1000000");

@@ -259,7 +259,8 @@ void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
 // walked as one array and each number compared where it lies, as the integer of its bits
 // (with kZero, both zeros).
 template <bool kZero>
-[[gnu::noinline]] long long CountDownColumn(const CellStore& cells, const Rect& area, double x, const runtime::Clock& clock) {
+[[gnu::noinline]] long long CountDownColumn(const CellStore& cells, const Rect& area, double x,
+                                            const runtime::Clock& clock) {
     using T = runtime::Variant::Type;
     uint64_t xBits;
     std::memcpy(&xBits, &x, sizeof x);

@@ -84,9 +84,11 @@ TEST_F(CountIfRules, NumbersDownOneColumnWhateverTheRowsHold) {
     const struct {
         Variant criterion;
         double count;
-    } cases[] = {{0.0, 2}, {-0.0, 2}, {45000.0, 3}, {runtime::Date{45000}, 3}, {1.0, 0}, {Variant(), 2}};
+    } cases[] = {{0.0, 2},       {-0.0, 2}, {45000.0, 3}, {runtime::Date{45000}, 3},
+                 {Variant(), 2}, {1.0, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(app.WorksheetFunction().CountIf(R("C1:C8"), c.criterion), c.count) << c.criterion.Debug();
+        EXPECT_EQ(app.WorksheetFunction().CountIf(R("C1:C8"), c.criterion), c.count)
+            << c.criterion.Debug();
 }
 
 TEST_F(CountIfRules, WildcardsNeverMatchNumbers) {
