@@ -61,7 +61,7 @@ private:
 // CJK and full-width characters take two half-widths, the others one.
 int HalfWidths(std::string_view text) {
     int n = 0;
-    for (char32_t c : runtime::Decode(text)) n += IsWide(c) ? 2 : 1;
+    for (size_t i = 0; i < text.size();) n += IsWide(runtime::NextCodePointFast(text, i)) ? 2 : 1;
     return n;
 }
 
@@ -92,10 +92,11 @@ void Range::AutoFit() const {
             runtime::Raise(runtime::err::Application, "AutoFit method of Range class failed");
         std::vector<int> widest(size_t(a.Width()), 0);
         MergedSpans spans(sheet.merges, a);
+        std::string scratch;
         sheet.cells.ForEach(a, [&](int r, int c, const Cell& cell) {
             if (cell.IsBlank() || spans.Covers(r, c)) return;  // merged text spans columns
             int& w = widest[size_t(c - a.column1)];
-            w = std::max(w, HalfWidths(DisplayText(sheet, r, c)));
+            w = std::max(w, HalfWidths(DisplayTextView(sheet, r, c, cell, scratch)));
         });
         for (int c = a.column1; c <= a.column2; ++c) {
             const int w = widest[size_t(c - a.column1)];

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/text.h"
+#include "transforms/amount_expression.h"
 
 namespace transforms {
 namespace {
@@ -26,7 +26,7 @@ int PlaceOf(char32_t c) {
 
 class Parser {
 public:
-    explicit Parser(std::u32string s) : s_(std::move(s)) {}
+    explicit Parser(std::u32string_view s) : s_(s) {}
 
     bool Amount() {
         if (Peek() == U'负') ++at_;
@@ -130,17 +130,18 @@ private:
         return false;
     }
 
-    std::u32string s_;
+    std::u32string_view s_;
     size_t at_ = 0;
 };
 
 }  // namespace
 
+bool IsWellFormedAmount(std::u32string_view characters) { return Parser(characters).Amount(); }
+
 bool IsWellFormedAmount(std::string_view text) {
-    std::u32string s;
-    for (char32_t c : runtime::Decode(text))
-        if (c != U' ' && c != U'整') s += c;
-    return Parser(std::move(s)).Amount();
+    std::u32string characters;
+    AmountCharacters(text, characters);
+    return IsWellFormedAmount(characters);
 }
 
 }  // namespace transforms

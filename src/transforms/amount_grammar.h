@@ -16,5 +16,7 @@ namespace transforms {
 // another). After the groups come an optional digit with 角 and an optional digit with 分,
 // which 零 may precede. 零元 alone is zero.
 bool IsWellFormedAmount(std::string_view text);
+// The same for the characters AmountCharacters gives for a text (without spaces and 整).
+bool IsWellFormedAmount(std::u32string_view characters);
 
 }  // namespace transforms

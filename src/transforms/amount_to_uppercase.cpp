@@ -1,13 +1,13 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "tool/context.h"
 #include "host/application.h"
 #include "host/worksheet_function.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
+#include "transforms/amount_cells.h"
 #include "transforms/amount_commands.h"
 #include "transforms/amount_words.h"
 #include "ui/ui.h"
@@ -58,16 +58,6 @@ struct TooLong {
     }
 };
 
-// Whether a cell of `r` holds a formula: its value may follow the cells rewritten before it.
-bool HoldsFormulas(const host::Range& r) {
-    try {
-        r.SpecialCells(host::xlCellTypeFormulas);
-        return true;
-    } catch (const runtime::Error&) {
-        return false;
-    }
-}
-
 // One cell at a time, each read just before it is rewritten.
 void ConvertCellByCell(host::Application& app, const host::Range& selection, TooLong& tooLong) {
     for (host::Range cell : selection) {
@@ -80,42 +70,22 @@ void ConvertCellByCell(host::Application& app, const host::Range& selection, Too
     }
 }
 
-// Constants only: each area is read at once and its rewritten cells written back in runs
-// along each row, in the order the cells come; a cell left as it was ends a run.
+// Constants only: each area is read at once and its rewritten cells written back in runs.
 void ConvertByRuns(host::Application& app, const host::Range& area, TooLong& tooLong) {
     const runtime::Variant block = area.Value();
     const runtime::Array& values = block.AsArray();
-    std::vector<runtime::Variant> run;
-    int runRow = 0, runColumn = 0;
-    auto flush = [&] {
-        if (run.empty()) return;
-        host::Range target = area.Cells(runRow, runColumn);
-        if (run.size() == 1) {
-            target.SetValue(run.front());
-        } else {
-            runtime::Array written(1, int(run.size()));
-            std::move(run.begin(), run.end(), written.Cells().begin());
-            target.Resize(1, int(run.size())).SetValue(runtime::Variant(std::move(written)));
-        }
-        run.clear();
-    };
+    RunWriter writer(area);
     for (int r = 1; r <= values.Rows(); ++r) {
         for (int c = 1; c <= values.Columns(); ++c) {
             const runtime::Variant& value = values(r, c);
-            std::optional<std::string> written;
-            if (IsAmount(value)) {
-                written = WrittenAmount(app, runtime::CDbl(value));
-                if (!written) tooLong.Note(area.Cells(r, c));
-            }
-            if (!written) {
-                flush();
-                continue;
-            }
-            if (run.empty()) runRow = r, runColumn = c;
-            run.emplace_back(std::move(*written));
+            if (!IsAmount(value)) continue;
+            if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value)))
+                writer.Put(area.Row() + r - 1, area.Column() + c - 1, std::move(*written));
+            else
+                tooLong.Note(area.Cells(r, c));
         }
-        flush();
     }
+    writer.Flush();
 }
 
 }  // namespace

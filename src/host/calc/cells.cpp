@@ -101,7 +101,12 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::span<const runtime::V
         return;
     }
     mutate::CheckWritable(sheet);
-    std::vector<runtime::Variant> values(source.begin(), source.end());
+    // A copy of the source, made only once an entry reads as something other than itself.
+    std::vector<runtime::Variant> values;
+    const auto entered = [&](size_t i) -> runtime::Variant& {
+        if (values.empty()) values.assign(source.begin(), source.end());
+        return values[i];
+    };
     struct Pending {
         int row, column;
         std::string formula;
@@ -111,24 +116,24 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::span<const runtime::V
     std::vector<Pending> extras;
     const runtime::Clock& clock = EngineOf(sheet).Model().Clock();  // month and day of this year
     const int width = area.Width();
-    for (size_t i = 0; i < values.size(); ++i) {
-        runtime::Variant& v = values[i];
+    for (size_t i = 0; i < source.size(); ++i) {
+        const runtime::Variant& v = source[i];
         const int row = area.row1 + int(i) / width, column = area.column1 + int(i) % width;
         if (v.IsDate()) {
-            v = v.AsNumber();
+            entered(i) = v.AsNumber();
             extras.push_back({row, column, "", kDefaultDate, nullptr});
             continue;
         }
         if (!v.IsText()) continue;
         if (v.AsText().empty()) {
             // Writing "" empties the cell, as the host does; only a formula holds the empty text.
-            v = runtime::Variant();
+            entered(i) = runtime::Variant();
             continue;
         }
         const std::string& text = v.AsText();
         if (format::IsTextFormat(mutate::EffectiveStyle(sheet, row, column).numberFormat)) continue;
         if (text.front() == '\'') {
-            v = text.substr(1);
+            entered(i) = text.substr(1);
             continue;
         }
         if (text.front() == '=' && text.size() > 1) {
@@ -141,13 +146,13 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::span<const runtime::V
         }
         if (auto entry = ParseEntry(text, clock)) {
             if (!entry->format.empty()) extras.push_back({row, column, "", entry->format, nullptr});
-            v = std::move(entry->value);
+            entered(i) = std::move(entry->value);
         }
     }
     // Only now that every entry has been read may a contained array block be let go.
     mutate::CheckArrayBlocks(sheet, area);
     mutate::Change change(sheet, ChangeKind::Cells, area);
-    change.WriteBlock(area, values);
+    change.WriteBlock(area, values.empty() ? source : std::span<const runtime::Variant>(values));
     Engine& engine = EngineOf(sheet);
     for (const Pending& p : extras) {
         Cell& cell = change.Touch(p.row, p.column);
