@@ -5,6 +5,8 @@
 // 叁元伍拾角) is no amount and stays as it is, where the rewriting alone would turn it into
 // some number.
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace transforms {
@@ -18,5 +20,18 @@ namespace transforms {
 bool IsWellFormedAmount(std::string_view text);
 // The same for the characters AmountCharacters gives for a text (without spaces and 整).
 bool IsWellFormedAmount(std::u32string_view characters);
+
+// What a well-formed amount says, as its groups and digits read.
+struct ReadAmount {
+    bool negative = false;  // 负 in front
+    uint64_t yuan = 0;      // the 亿, 万 and 元 groups together
+    int jiao = 0, fen = 0;
+    // The part before 亿 holds a 万 group of its own (壹万贰仟亿): the rewriting then puts
+    // its parentheses otherwise than for the other forms.
+    bool wanInsideYi = false;
+};
+// The reading of `characters` (as AmountCharacters gives them) when they are a well-formed
+// amount, and nothing otherwise.
+std::optional<ReadAmount> ReadWellFormedAmount(std::u32string_view characters);
 
 }  // namespace transforms

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,18 +41,38 @@ public:
         // Only a well-formed amount is rewritten: the rewriting alone would make a number of
         // 伍仟仟元整 or 壹壹元, and ends the run with error 6 on a text too long for its
         // counters.
-        if (!IsWellFormedAmount(characters_)) return std::nullopt;
-        ExpressionFromCharacters(characters_, scratch_, amount_);
-        if (amount_.sign == AmountExpression::Sign::None || !amount_.endsInUnit ||
-            amount_.expression.empty() || !IsPlainExpression(amount_.expression))
-            return std::nullopt;
-        const host::Evaluation result = app.Evaluate(amount_.expression);
-        if (result.IsRange() || !result.value.IsNumber()) return std::nullopt;
-        const double number = ToCellPrecision(result.value.AsNumber());
-        return amount_.sign == AmountExpression::Sign::Negative ? 0 - number : number;
+        const std::optional<ReadAmount> read = ReadWellFormedAmount(characters_);
+        if (!read) return std::nullopt;
+        const double number = read->wanInsideYi ? Evaluated(app) : Computed(*read);
+        if (std::isnan(number)) return std::nullopt;
+        return read->negative ? 0 - number : number;
     }
 
 private:
+    // The number the host's Evaluate gives for the expression of a well-formed amount whose
+    // 亿 part holds no 万 group, kept to cell precision, worked out from what the amount says.
+    // Every product of that expression but the 角 and 分 ones (j*0.1, f*0.01) is a whole
+    // number below 10^12 and so are their sums, which come first: Evaluate's result is
+    // yuan + j*0.1 + f*0.01 rounded at each step, a few units in the last place from the
+    // decimal yuan.jf, far inside half a unit of the 15th digit. Kept to 15 digits it is that
+    // decimal exactly, whose double is the count of fen over 100, rounded once.
+    static double Computed(const ReadAmount& read) {
+        const uint64_t fen = read.yuan * 100 + uint64_t(read.jiao * 10 + read.fen);
+        return double(fen) / 100.0;
+    }
+
+    // What the host's Evaluate makes of the amount's expression, kept to cell precision; NaN
+    // when it gives no number.
+    double Evaluated(host::Application& app) {
+        ExpressionFromCharacters(characters_, scratch_, amount_);
+        if (amount_.sign == AmountExpression::Sign::None || !amount_.endsInUnit ||
+            amount_.expression.empty() || !IsPlainExpression(amount_.expression))
+            return std::nan("");
+        const host::Evaluation result = app.Evaluate(amount_.expression);
+        if (result.IsRange() || !result.value.IsNumber()) return std::nan("");
+        return ToCellPrecision(result.value.AsNumber());
+    }
+
     std::u32string characters_, scratch_;
     AmountExpression amount_;
 };
