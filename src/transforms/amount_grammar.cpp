@@ -39,7 +39,7 @@ public:
         if (!groups) {
             at_ = start;
             read_.yuan = 0;
-            read_.wanInsideYi = false;
+            read_.wanInsideYi = read_.endsAtYi = false;
         }
         const bool smallUnits = JiaoFen();
         return (groups || smallUnits) && at_ == s_.size();
@@ -66,6 +66,7 @@ private:
             if (Take(U'万') && (Group(true, below) || true) && Take(U'亿')) {
                 any = true;
                 read_.wanInsideYi = true;
+                read_.endsAtYi = at_ == s_.size();
                 read_.yuan = (value * 10000 + below) * 100000000;
             } else {
                 at_ = mid;

@@ -27,8 +27,10 @@ struct ReadAmount {
     uint64_t yuan = 0;      // the 亿, 万 and 元 groups together
     int jiao = 0, fen = 0;
     // The part before 亿 holds a 万 group of its own (壹万贰仟亿): the rewriting then puts
-    // its parentheses otherwise than for the other forms.
+    // its parentheses otherwise than for the other forms, and when nothing follows that 亿
+    // (endsAtYi) they do not pair at all.
     bool wanInsideYi = false;
+    bool endsAtYi = false;
 };
 // The reading of `characters` (as AmountCharacters gives them) when they are a well-formed
 // amount, and nothing otherwise.

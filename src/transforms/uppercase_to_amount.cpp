@@ -43,19 +43,33 @@ public:
         // counters.
         const std::optional<ReadAmount> read = ReadWellFormedAmount(characters_);
         if (!read) return std::nullopt;
-        const double number = read->wanInsideYi ? Evaluated(app) : Computed(*read);
-        if (std::isnan(number)) return std::nullopt;
+        // 壹万贰仟亿: the rewriting leaves a ")" without its "(", and Evaluate gives an error.
+        if (read->wanInsideYi && read->endsAtYi) return std::nullopt;
+        double number;
+        if (read->yuan < kExactYuan) {
+            number = Computed(*read);
+        } else if (read->jiao == 0 && read->fen == 0 && read->yuan < kExactWhole) {
+            // Every product and every partial sum of the expression is a whole number below
+            // 2^53, so Evaluate gives the amount exactly.
+            number = ToCellPrecision(double(read->yuan));
+        } else {
+            number = Evaluated(app);
+            if (std::isnan(number)) return std::nullopt;
+        }
         return read->negative ? 0 - number : number;
     }
 
 private:
-    // The number the host's Evaluate gives for the expression of a well-formed amount whose
-    // 亿 part holds no 万 group, kept to cell precision, worked out from what the amount says.
-    // Every product of that expression but the 角 and 分 ones (j*0.1, f*0.01) is a whole
-    // number below 10^12 and so are their sums, which come first: Evaluate's result is
-    // yuan + j*0.1 + f*0.01 rounded at each step, a few units in the last place from the
-    // decimal yuan.jf, far inside half a unit of the 15th digit. Kept to 15 digits it is that
-    // decimal exactly, whose double is the count of fen over 100, rounded once.
+    static constexpr uint64_t kExactYuan = 10000000000000;    // 10^13
+    static constexpr uint64_t kExactWhole = 9007199254740992;  // 2^53
+
+    // The number the host's Evaluate gives for the expression of a well-formed amount below
+    // 10^13 yuan, kept to cell precision, worked out from what the amount says. Every
+    // product of that expression but the 角 and 分 ones (j*0.1, f*0.01) is a whole number,
+    // and so is every sum of them, which come first: Evaluate's result is yuan + j*0.1 +
+    // f*0.01 rounded at each step, a few units in the last place from the decimal yuan.jf,
+    // far inside half a unit of its 15th digit. Kept to 15 digits it is that decimal exactly,
+    // whose double is the count of fen (below 10^15) over 100, rounded once.
     static double Computed(const ReadAmount& read) {
         const uint64_t fen = read.yuan * 100 + uint64_t(read.jiao * 10 + read.fen);
         return double(fen) / 100.0;

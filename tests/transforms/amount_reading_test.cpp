@@ -149,7 +149,7 @@ TEST_F(AmountReadingTest, ReadsEveryTextAsTheRewritingAndEvaluateDo) {
     app.ActiveSheet().Cells(1, 2).Resize(rows + 1, 1).Select();
     UppercaseToAmount(app);
 
-    int converted = 0;
+    int converted = 0, wanInsideYi = 0, endingAtYi = 0, beyondExact = 0, unused = 0;
     for (int i = 0; i < rows; ++i) {
         const std::string& t = texts[size_t(i)];
         for (int column : {1, 2}) {
@@ -164,8 +164,18 @@ TEST_F(AmountReadingTest, ReadsEveryTextAsTheRewritingAndEvaluateDo) {
                 << t << " gave " << got.AsNumber() << ", not " << *expected[size_t(i)];
         }
         converted += expected[size_t(i)].has_value();
+        std::u32string characters;
+        AmountCharacters(t, characters);
+        if (const auto read = ReadWellFormedAmount(characters); read && read->wanInsideYi) {
+            ++(read->endsAtYi ? endingAtYi : expected[size_t(i)] ? wanInsideYi : unused);
+            beyondExact += expected[size_t(i)] && read->yuan >= 10000000000000;
+        }
     }
-    EXPECT_GT(converted, 14000);  // most of the pieced texts are amounts too
+    // Most of the pieced texts are amounts too, and every kind of them comes up.
+    EXPECT_GT(converted, 14000);
+    EXPECT_GT(wanInsideYi, 100);
+    EXPECT_GT(endingAtYi, 10);
+    EXPECT_GT(beyondExact, 100);
 }
 
 }  // namespace
