@@ -18,6 +18,8 @@ constexpr double kStandardWidth = 8.38;
 constexpr double kAutoFitMargin = 0.63;
 
 bool IsWide(char32_t c) {
+    if (c < 0x1100) return false;  // ASCII, Latin and the like, the commonest after CJK
+    if (c >= 0x4E00 && c <= 0x9FFF) return true;
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
            (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
