@@ -62,6 +62,6 @@ void BM_EnterChainFromTheEnd(benchmark::State& state) {
 
 BENCHMARK(BM_RecalculateChain)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterChainForward)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnterChainFromTheEnd)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterChainFromTheEnd)->Arg(2000)->Arg(8000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

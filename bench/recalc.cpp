@@ -27,6 +27,7 @@ void Prepare(Application& app) {
         app.Cells(i, 16).SetValue(double(i));
         app.Cells(i, 17).SetFormula("=P" + std::to_string(i) + "*2+SUM($P$1:P" + std::to_string(i) + ")");
     }
+    benchmark::DoNotOptimize(app.Range("Q300").Value());  // reading computes what was entered
 }
 
 // 100,000 writes into column A, read by no formula.
@@ -55,6 +56,7 @@ void BM_WritesIntoChain(benchmark::State& state) {
         app.Range("B20001").SetFormula("=A1+1");
         for (int c = 3; c <= 11; ++c)
             app.Cells(20001, c).SetFormula("=" + app.Cells(20001, c - 1).Address(false, false) + "+1");
+        benchmark::DoNotOptimize(app.Range("K20001").Value());
         const uint64_t before = app.CalcEngine().Computed();
         state.ResumeTiming();
         for (int i = 0; i < kWrites; ++i) app.Range("A1").SetValue(double(i));

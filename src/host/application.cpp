@@ -105,6 +105,10 @@ void Application::SetCalculation(int mode) {
         mode != xlCalculationSemiautomatic)
         Raise(err::Application);
     const bool resumed = mode == xlCalculationAutomatic && calculation_ != xlCalculationAutomatic;
+    // Leaving automatic: what it noted and has not followed yet is followed now, so that the
+    // values stand as they were when calculation stopped.
+    if (mode != xlCalculationAutomatic && calculation_ == xlCalculationAutomatic)
+        for (auto& book : books_) calc_->Engine().Settle(*book);
     calculation_ = mode;
     // Back to automatic: whatever changed meanwhile is brought up to date.
     if (resumed)

@@ -15,6 +15,7 @@
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/range.h"
+#include "host/calc/engine.h"
 #include "runtime/error.h"
 
 namespace host {
@@ -186,6 +187,7 @@ void WriteFilled(mutate::Change& change, int row, int column, const Variant& val
 void Range::AutoFill(const Range& destination, int type) const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
+    calc::Settle(sheet);  // the series continues the sources' values
     if (!destination.SameSheet(*this) || AreaCount() > 1 || destination.AreaCount() > 1) RaiseFillFailed();
     if (type < xlFillDefault || type > xlFillValues) RaiseFillFailed();
     const Rect s = FirstArea(), d = destination.FirstArea();

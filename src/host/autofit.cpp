@@ -1,7 +1,10 @@
 // Column widths and AutoFit from the texts the cells show.
 
 #include <algorithm>
+#include <bit>
+#include <unordered_map>
 
+#include "host/calc/engine.h"
 #include "host/format/display_text.h"
 #include "host/model.h"
 #include "host/mutation.h"
@@ -67,6 +70,61 @@ int HalfWidths(std::string_view text) {
     return n;
 }
 
+namespace {
+
+// Within one fit, cells that hold the same value under the same style show the same text, so
+// each such pair is formatted and measured once: a column of a thousand calendars holds a few
+// dozen of them. The cells must not change while it is in use (the fit settles first).
+class ShownWidths {
+public:
+    explicit ShownWidths(const SheetData& sheet) : sheet_(sheet) {}
+    int Of(int row, int column, const Cell& cell) {
+        const uint32_t style = cell.style ? cell.style : mutate::InheritedStyleId(sheet_, row, column);
+        if (cell.value.IsNumber()) {
+            const NumberKey key{std::bit_cast<uint64_t>(cell.value.AsNumber()), style};
+            auto [it, added] = numbers_.try_emplace(key, 0);
+            if (added) it->second = Measure(row, column, cell);
+            return it->second;
+        }
+        if (cell.value.IsText()) {
+            auto [it, added] = texts_.try_emplace(TextKey{cell.value.AsText(), style}, 0);
+            if (added) it->second = Measure(row, column, cell);
+            return it->second;
+        }
+        return Measure(row, column, cell);
+    }
+
+private:
+    struct NumberKey {
+        uint64_t bits;
+        uint32_t style;
+        friend bool operator==(const NumberKey&, const NumberKey&) = default;
+    };
+    struct TextKey {
+        std::string_view text;
+        uint32_t style;
+        friend bool operator==(const TextKey&, const TextKey&) = default;
+    };
+    struct Hash {
+        size_t operator()(const NumberKey& k) const noexcept {
+            return std::hash<uint64_t>()(k.bits ^ (uint64_t(k.style) * 0x9E3779B97F4A7C15ull));
+        }
+        size_t operator()(const TextKey& k) const noexcept {
+            return std::hash<std::string_view>()(k.text) ^ (size_t(k.style) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    int Measure(int row, int column, const Cell& cell) {
+        return HalfWidths(DisplayTextView(sheet_, row, column, cell, scratch_));
+    }
+
+    const SheetData& sheet_;
+    std::string scratch_;
+    std::unordered_map<NumberKey, int, Hash> numbers_;
+    std::unordered_map<TextKey, int, Hash> texts_;
+};
+
+}  // namespace
+
 double Range::ColumnWidth() const {
     const double* w = Sheet()->columnWidths.Find(FirstArea().column1);
     return w ? *w : kStandardWidth;
@@ -86,19 +144,21 @@ void Range::SetColumnWidth(double width) const {
 void Range::AutoFit() const {
     SheetData& sheet = *Sheet();
     mutate::CheckWritable(sheet);
+    // Results are brought up to date once, before any text is measured.
+    calc::Settle(sheet);
     // A width is no cell change: nothing is recalculated for it.
     mutate::Change change(sheet, ChangeKind::Layout, FirstArea());
+    ShownWidths shown(sheet);
     for (const Rect& a : AreaRects()) {
         if (a.IsWholeRows() && !a.IsWholeColumns()) continue;  // row heights follow the font
         if (GetSpan() != Span::Columns && !a.IsWholeColumns())
             runtime::Raise(runtime::err::Application, "AutoFit method of Range class failed");
         std::vector<int> widest(size_t(a.Width()), 0);
         MergedSpans spans(sheet.merges, a);
-        std::string scratch;
         sheet.cells.ForEach(a, [&](int r, int c, const Cell& cell) {
             if (cell.IsBlank() || spans.Covers(r, c)) return;  // merged text spans columns
             int& w = widest[size_t(c - a.column1)];
-            w = std::max(w, HalfWidths(DisplayTextView(sheet, r, c, cell, scratch)));
+            w = std::max(w, shown.Of(r, c, cell));
         });
         for (int c = a.column1; c <= a.column2; ++c) {
             const int w = widest[size_t(c - a.column1)];

@@ -85,6 +85,11 @@ void CalcModel::MoveFormulaPlaces(SheetData& sheet, std::set<std::pair<int, int>
 
 namespace calc {
 
+void Settle(const SheetData& sheet) {
+    WorkbookData* book = sheet.book;
+    if (book && book->calcPending && book->app) book->app->CalcEngine().Settle(*book);
+}
+
 Engine& EngineOf(const SheetData& sheet) {
     if (!sheet.book || !sheet.book->app) runtime::Raise(runtime::err::ObjectRequired);
     return sheet.book->app->CalcEngine();

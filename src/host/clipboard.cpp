@@ -56,7 +56,7 @@ void ArrayCopies::Place() {
             }
         sheet.arrayBlocks.push_back(b.area);
     }
-    for (const Block& b : blocks_) calc::EngineOf(sheet).ComputeCell(sheet, b.area.row1, b.area.column1);
+    for (const Block& b : blocks_) calc::EngineOf(sheet).Entered(sheet, b.area.row1, b.area.column1);
     blocks_.clear();
 }
 
@@ -69,6 +69,7 @@ void PlaceCopy(mutate::Change& change, ArrayCopies& arrays, int row, int column,
 }
 
 ClipboardData TakeSnapshot(const SheetData& sheet, const Rect& a) {
+    calc::Settle(sheet);
     ClipboardData clip;
     clip.area = a;
     const StyleTable& styles = sheet.book->styles;
@@ -218,6 +219,7 @@ void PasteOperation(const ClipboardData& clip, SheetData& sheet, int row, int co
     if (!dest.IsOnGrid()) Raise(err::Application, "PasteSpecial method of Range class failed");
     CheckCopyCount(int64_t(s.CellCount()), copies, "PasteSpecial method of Range class failed");
     mutate::CheckArrayBlocks(sheet, dest);
+    calc::Settle(sheet);  // the operation combines with the values already there
     mutate::Change change(sheet, ChangeKind::Cells, dest);
     std::vector<const ClipboardData::Item*> at(size_t(s.CellCount()), nullptr);
     for (const auto& item : clip.items) at[size_t(item.row) * size_t(s.Width()) + size_t(item.column)] = &item;

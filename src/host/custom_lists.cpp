@@ -7,6 +7,7 @@
 #include "host/config_dir.h"
 #include "host/format/display_text.h"
 #include "host/model.h"
+#include "host/calc/engine.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 
@@ -100,6 +101,7 @@ void Application::AddCustomList(const std::vector<std::string>& list) {
 void Application::AddCustomList(const host::Range& list, std::optional<bool> byRow) {
     const Rect a = list.FirstArea();
     const SheetData& sheet = *list.Sheet();
+    calc::Settle(sheet);
     const bool rows = byRow.value_or(a.Height() < a.Width());
     const int lines = rows ? a.Height() : a.Width();
     for (int k = 0; k < lines; ++k) {

@@ -46,6 +46,7 @@ const Style& BookExport::StyleOf(uint32_t id) const { return book_->styles.Get(i
 
 void BookExport::ForEachRow(
     int sheet, const std::function<void(int, const std::vector<CellEntry>&)>& f) const {
+    calc::Settle(*book_->sheets.at(size_t(sheet)));
     const CellStore& cells = book_->sheets.at(size_t(sheet))->cells;
     std::vector<CellEntry> row;
     std::vector<runtime::Variant> values;  // the row's values, for the entries to point at

@@ -5,6 +5,7 @@
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/range.h"
+#include "host/calc/engine.h"
 #include "runtime/error.h"
 
 namespace host {
@@ -121,6 +122,7 @@ void Range::SetHidden(bool hidden) const {
 
 Range Range::SpecialCells(int type, std::optional<int> value) const {
     const auto& sheet = Sheet();
+    calc::Settle(*sheet);  // the kinds of value asked for are the formulas' results
     std::vector<Rect> areas = AreaRects();
     if (areas.size() == 1 && areas[0].CellCount() == 1) {
         auto used = sheet->cells.Bounds();

@@ -106,6 +106,9 @@ struct WorkbookData : std::enable_shared_from_this<WorkbookData> {
     // the calculation engine) tells it is still current without rescanning. The mutation
     // door counts it.
     uint64_t generation = 0;
+    // Changes that automatic calculation has noted but not followed yet: set by the engine,
+    // which brings the results up to date before anything reads them (calc::Settle).
+    bool calcPending = false;
     // Sheets::Item, Count and Find in constant time: the positions of the worksheets among
     // the sheets, and every sheet's position by its name in capitals; rebuilt when the
     // generation has moved on.

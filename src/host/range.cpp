@@ -11,6 +11,7 @@
 #include "host/mutation.h"
 #include "host/workbook.h"
 #include "host/worksheet.h"
+#include "host/calc/engine.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 
@@ -253,6 +254,7 @@ Range Range::RangeAt(std::string_view address) const {
 
 Variant Range::Value() const {
     const SheetData& sheet = *Sheet();
+    calc::Settle(sheet);
     Rect a = FirstArea();
     if (a.CellCount() == 1) {
         const Cell* c = sheet.cells.Find(a.row1, a.column1);
@@ -268,6 +270,7 @@ Variant Range::Value() const {
 
 void Range::ReadStoredValues(std::vector<StoredValue>& out) const {
     const SheetData& sheet = *Sheet();
+    calc::Settle(sheet);
     out.clear();
     sheet.cells.ForEach(FirstArea(), [&](int r, int c, const Cell& cell) {
         if (cell.value.IsEmpty()) return;
@@ -279,6 +282,7 @@ void Range::ReadStoredValues(std::vector<StoredValue>& out) const {
 
 std::string_view Range::ShownText(const StoredValue& stored, std::string& scratch) const {
     const SheetData& sheet = *Sheet();
+    calc::Settle(sheet);
     const Cell* cell = sheet.cells.Find(stored.row, stored.column);
     if (!cell) return {};
     return DisplayTextView(sheet, stored.row, stored.column, *cell, scratch);

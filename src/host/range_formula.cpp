@@ -175,7 +175,7 @@ void Range::SetFormulaArray(const std::string& formula) {
         }
     sheet.arrayBlocks.push_back(a);
     calc::GiveEntryFormat(change, a, *f);
-    calc::EngineOf(sheet).ComputeCell(sheet, a.row1, a.column1);
+    calc::EngineOf(sheet).Entered(sheet, a.row1, a.column1);
     change.Done();
 }
 
@@ -187,7 +187,9 @@ bool Range::Replace(const std::string& what, const std::string& replacement) {
     calc::Engine& engine = calc::EngineOf(sheet);
     for (Rect a : AreaRects()) {
         std::vector<std::pair<int, int>> recompute;
-        std::vector<std::pair<const FormulaData*, std::shared_ptr<FormulaData>>> arrays;
+        // An array block's old formula is held until every cell of the block has the new one:
+        // it may have no other owner left once the cells inside the range let it go.
+        std::vector<std::pair<std::shared_ptr<FormulaData>, std::shared_ptr<FormulaData>>> arrays;
         struct Entry {
             int row, column;
             std::string text;
@@ -200,7 +202,7 @@ bool Range::Replace(const std::string& what, const std::string& replacement) {
                 const FormulaData* old = cell.formula.get();
                 if (old->arrayBlock) {
                     for (const auto& [from, to] : arrays)
-                        if (from == old) {
+                        if (from.get() == old) {
                             cell.formula = to;
                             return;
                         }
@@ -208,7 +210,7 @@ bool Range::Replace(const std::string& what, const std::string& replacement) {
                 std::string text = old->text;
                 if (!ReplaceNoCase(text, what, replacement)) return;
                 auto nf = MakeFormula(text, old->arrayBlock);
-                if (old->arrayBlock) arrays.push_back({old, nf});
+                if (old->arrayBlock) arrays.push_back({cell.formula.shared(), nf});
                 cell.formula = nf;
                 recompute.push_back({r, c});
                 changed = true;
@@ -232,10 +234,10 @@ bool Range::Replace(const std::string& what, const std::string& replacement) {
             const Rect b = *old->arrayBlock;
             for (int r = b.row1; r <= b.row2; ++r)
                 for (int c = b.column1; c <= b.column2; ++c)
-                    if (Cell* cell = change.Find(r, c); cell && cell->formula.get() == old)
+                    if (Cell* cell = change.Find(r, c); cell && cell->formula.get() == old.get())
                         cell->formula = nf;
         }
-        for (auto [r, c] : recompute) engine.ComputeCell(sheet, r, c);
+        for (auto [r, c] : recompute) engine.Entered(sheet, r, c);
         if (changed)
             change.Done();
         else if (!entries.empty())

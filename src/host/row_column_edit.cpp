@@ -388,6 +388,8 @@ std::vector<CellShift> Describe(const LineEdit& e) {
 }
 
 void Apply(SheetData& sheet, const LineEdit& e) {
+    // What automatic calculation noted holds positions from before the move.
+    calc::Settle(sheet);
     mutate::CheckWritable(sheet);
     CheckMerges(sheet, e);
     CheckArrays(sheet, e);

@@ -5,6 +5,7 @@
 #include "host/calc/functions.h"
 #include "host/format/format_cache.h"
 #include "host/model.h"
+#include "host/calc/engine.h"
 #include "runtime/error.h"
 
 namespace host {
@@ -18,6 +19,7 @@ namespace {
 
 double WorksheetFunction::CountA(const Range& range) const {
     const SheetData& sheet = *range.Sheet();
+    calc::Settle(sheet);
     double n = 0;
     for (const Rect& a : range.AreaRects()) n += calc::CountA(sheet, a);
     return n;
@@ -25,6 +27,7 @@ double WorksheetFunction::CountA(const Range& range) const {
 
 double WorksheetFunction::CountIf(const Range& range, const runtime::Variant& criterion) const {
     const SheetData& sheet = *range.Sheet();
+    calc::Settle(sheet);
     calc::Criterion c(criterion, app_->Clock());
     if (c.error()) Fail("CountIf");
     return calc::CountIf(sheet, range.FirstArea(), c);

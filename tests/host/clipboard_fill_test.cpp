@@ -192,6 +192,24 @@ TEST_F(ClipboardFillTest, AutoFitCountsCjkAsTwoHalfWidths) {
     EXPECT_NEAR(R("A1").ColumnWidth(), 4.63, 1e-9);
 }
 
+// The same value fits as wide as its format shows it, whichever cell of the column came first,
+// and a formula's width is that of its result as it stands now.
+TEST_F(ClipboardFillTest, AutoFitMeasuresEachValueUnderItsOwnFormat) {
+    R("A1:A3").SetValue(1234.5);
+    R("A2").SetNumberFormat("0.000");
+    R("A3").SetNumberFormat("0");
+    R("B1").SetValue("x");
+    R("B2").SetFormula("=A1*10");
+    R("A:B").EntireColumn().AutoFit();
+    EXPECT_NEAR(R("A1").ColumnWidth(), 8.63, 1e-9);  // 1234.500
+    EXPECT_NEAR(R("B1").ColumnWidth(), 5.63, 1e-9);  // 12345
+    R("A1").SetValue(300.0);
+    R("A2").SetNumberFormat("0");
+    R("A:B").EntireColumn().AutoFit();
+    EXPECT_NEAR(R("A1").ColumnWidth(), 4.63, 1e-9);  // 1235 under "0", twice
+    EXPECT_NEAR(R("B1").ColumnWidth(), 4.63, 1e-9);  // 3000
+}
+
 }  // namespace
 }  // namespace host::testing
 

@@ -115,6 +115,7 @@ TEST_F(JournalTest, SheetsAndTheirChangesKeepTheirIdentity) {
 TEST_F(JournalTest, WidthsAndHiddenLinesRaiseNoCellChange) {
     R("A1").SetValue("a much longer text");
     R("B1").SetFormula("=NOW()");  // volatile: any cell change recomputes it
+    R("B1").Value();                 // computed now, as it was entered
     int told = 0;
     auto counted = app.CellsChanged.Attach([&](SheetData&, const Rect&) { ++told; });
     const uint64_t computed = app.CalcEngine().Computed();

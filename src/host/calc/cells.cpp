@@ -167,9 +167,9 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::span<const runtime::V
             GiveEntryFormat(change, Rect::Cell(p.row, p.column), *cell.formula);
         }
     }
-    // A formula entered is computed at once, even under manual calculation.
+    // A formula entered is computed, at once under manual calculation too.
     for (const Pending& p : extras)
-        if (!p.formula.empty()) engine.ComputeCell(sheet, p.row, p.column);
+        if (!p.formula.empty()) engine.Entered(sheet, p.row, p.column);
     change.Done();
 }
 
@@ -184,7 +184,7 @@ void PlaceCopiedFormula(mutate::Change& change, int row, int column, const std::
     cell.formula = rows == 0 && columns == 0 ? source : MakeFormula(MoveRelative(source->text, rows, columns));
     cell.value = {};
     sheet.formulaCells.insert({row, column});
-    EngineOf(sheet).ComputeCell(sheet, row, column);
+    EngineOf(sheet).Entered(sheet, row, column);
 }
 
 runtime::Variant ValueAsRead(const SheetData& sheet, const Cell& cell) {

@@ -265,6 +265,14 @@ void Dependencies::Readers(const SheetData& sheet, const Rect& area, std::vector
     for (int c = c1; c <= c2; ++c) Query(t->second, c, 1, 1, kRowSpan, r1, r2, out);
 }
 
+std::optional<Dependencies::Id> Dependencies::FormulaAt(const SheetData& sheet, int row, int column) const {
+    auto si = sheetIndex_.find(&sheet);
+    if (si == sheetIndex_.end()) return std::nullopt;
+    auto found = byCell_.find(uint64_t(si->second) << 32 | uint64_t(row) << 9 | uint64_t(column));
+    if (found == byCell_.end() || !formulas_[found->second].alive) return std::nullopt;
+    return found->second;
+}
+
 void Dependencies::Refresh(SheetData& sheet, const Rect& area, std::vector<Id>& changed) {
     auto si = sheetIndex_.find(&sheet);
     if (si == sheetIndex_.end()) {

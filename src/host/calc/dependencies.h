@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,6 +51,8 @@ public:
     void Refresh(SheetData& sheet, const Rect& area, std::vector<Id>& changed);
     // Formulas reading anything in `area` of `sheet` (each at most once per call).
     void Readers(const SheetData& sheet, const Rect& area, std::vector<Id>& out);
+    // The formula indexed at a cell (an array block's top-left cell), if any.
+    std::optional<Id> FormulaAt(const SheetData& sheet, int row, int column) const;
     const std::vector<Id>& Volatiles() const { return volatiles_; }
     const Formula& At(Id id) const { return formulas_[id]; }
     size_t Size() const { return formulas_.size(); }

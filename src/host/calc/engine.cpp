@@ -125,41 +125,78 @@ Dependencies& Engine::DepsOf(WorkbookData& book) {
     if (!d.deps || d.book.lock().get() != &book) {
         d.book = book.weak_from_this();
         d.deps = std::make_unique<Dependencies>(book);
+        d.changed.clear();
+        d.entered.clear();
     }
     return *d.deps;
 }
 
+Engine::BookDeps* Engine::Noted(WorkbookData& book) {
+    auto it = deps_.find(&book);
+    if (it == deps_.end() || !it->second.deps || it->second.book.lock().get() != &book) return nullptr;
+    return &it->second;
+}
+
 void Engine::CellsChanged(SheetData& sheet, const Rect& area) {
     if (recalculating_ || !sheet.book) return;
-    Dependencies& deps = DepsOf(*sheet.book);
+    WorkbookData& book = *sheet.book;
+    Dependencies& deps = DepsOf(book);
     // Under manual calculation nothing is followed; the return to automatic recalculates
     // everything and indexes the formulas again.
     if (!model_.AutomaticCalculation()) {
         deps.MarkStale();
         return;
     }
-    RecalculateDependents(sheet, area);
+    BookDeps& d = deps_[&book];
+    // A book without formulas (none indexed, none entered since): nothing reads the area.
+    if (d.changed.empty() && d.entered.empty() && deps.Size() == 0 && sheet.formulaCells.empty() &&
+        deps.Matches(book))
+        return;
+    d.changed.push_back({&sheet, area});
+    book.calcPending = true;
+    if (d.changed.size() + d.entered.size() >= kMaxNoted) Settle(book);
 }
 
-void Engine::RecalculateDependents(SheetData& sheet, const Rect& area) {
-    if (recalculating_ || !sheet.book) return;
-    WorkbookData& book = *sheet.book;
-    Dependencies& deps = DepsOf(book);
+void Engine::Entered(SheetData& sheet, int row, int column) {
+    if (recalculating_ || !sheet.book || !model_.AutomaticCalculation()) {
+        ComputeCell(sheet, row, column);
+        return;
+    }
+    DepsOf(*sheet.book);
+    BookDeps& d = deps_[sheet.book];
+    d.entered.push_back({&sheet, row, column});
+    sheet.book->calcPending = true;
+    if (d.changed.size() + d.entered.size() >= kMaxNoted) Settle(*sheet.book);
+}
+
+void Engine::Settle(WorkbookData& book) {
+    if (recalculating_) return;
+    book.calcPending = false;
+    BookDeps* d = Noted(book);
+    if (!d || (d->changed.empty() && d->entered.empty() && !d->everything)) return;
+    const auto changed = std::move(d->changed);
+    const auto entered = std::move(d->entered);
+    d->changed.clear();
+    d->entered.clear();
+    Dependencies& deps = *d->deps;
     // Sheets added, removed or renamed, or names changed: what references resolve to may
-    // have changed anywhere.
-    if (!deps.Matches(book)) {
+    // have changed anywhere (and a noted sheet may be gone).
+    if (!deps.Matches(book) || d->everything) {
         Recalculate(book);
         return;
     }
-    // A book without formulas (none indexed, none entered here since): nothing reads the area.
-    if (deps.Size() == 0 && sheet.formulaCells.empty()) return;
     std::vector<Dependencies::Id> seeds;
     if (deps.Stale()) {
         deps.Rebuild();
         seeds = deps.TakeMoved();
     }
-    deps.Refresh(sheet, area, seeds);
-    deps.Readers(sheet, area, seeds);
+    for (const auto& [sheet, area] : changed) {
+        deps.Refresh(*sheet, area, seeds);
+        deps.Readers(*sheet, area, seeds);
+    }
+    // A formula placed again over itself is no new formula to the index, but has no result.
+    for (const auto& [sheet, row, column] : entered)
+        if (auto id = deps.FormulaAt(*sheet, row, column)) seeds.push_back(*id);
     seeds.insert(seeds.end(), deps.Volatiles().begin(), deps.Volatiles().end());
     if (!seeds.empty()) Run(deps, seeds);
     if (deps.Stale()) deps.Rebuild();  // removed formulas have piled up
@@ -168,6 +205,12 @@ void Engine::RecalculateDependents(SheetData& sheet, const Rect& area) {
 void Engine::Recalculate(WorkbookData& book) {
     if (recalculating_) return;
     Dependencies& deps = DepsOf(book);
+    // Everything is computed below: what was noted is followed too.
+    BookDeps& d = deps_[&book];
+    d.changed.clear();
+    d.entered.clear();
+    d.everything = false;
+    book.calcPending = false;
     // Indexed even without formulas: the next write then finds the sheets and names as they
     // were instead of recalculating again.
     deps.Rebuild();
@@ -407,6 +450,14 @@ void Engine::EnsureComputed(SheetData& sheet, const Rect& area) {
 void Engine::Shift(SheetData& shifted, const CellShift& shift) {
     if (!shifted.book) return;
     Dependencies& deps = DepsOf(*shifted.book);
+    // Changes noted but not followed hold positions from before the move (the host settles
+    // before it moves cells, so this is for whoever does not): everything is recomputed.
+    if (BookDeps* d = Noted(*shifted.book); d && (!d->changed.empty() || !d->entered.empty())) {
+        d->changed.clear();
+        d->entered.clear();
+        d->everything = true;
+        shifted.book->calcPending = true;
+    }
     // Positions of formula cells and array blocks on the sheet whose cells moved.
     auto movePoint = [&](int r, int c) { return MoveCell(shift, r, c); };
     std::set<std::pair<int, int>> cells;
@@ -442,8 +493,10 @@ void Engine::ChangeFormulas(
     const std::function<std::shared_ptr<FormulaData>(const FormulaData&, const SheetData&)>& change) {
     Dependencies& deps = DepsOf(book);
     for (const auto& sheet : book.sheets) {
-        // Cells of one block formula share its data: change it once.
+        // Cells of one block formula share its data: change it once. The old data is held
+        // until the sheet is done, so that its address names no other formula meanwhile.
         std::map<const FormulaData*, std::shared_ptr<FormulaData>> changed;
+        std::vector<std::shared_ptr<FormulaData>> held;
         for (auto [r, c] : sheet->formulaCells) {
             const Cell* cell = sheet->cells.Find(r, c);
             if (!cell || !cell->formula) continue;
@@ -454,6 +507,7 @@ void Engine::ChangeFormulas(
                 found = changed.emplace(old, nf ? nf : cell->formula.shared()).first;
             }
             if (found->second.get() == old) continue;
+            if (old->arrayBlock) held.push_back(cell->formula.shared());
             model_.ReplaceFormula(*sheet, r, c, found->second);
             deps.NoteMoved(found->second);
         }

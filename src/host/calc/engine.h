@@ -1,7 +1,7 @@
 #pragma once
-// The calculation engine: evaluates formulas, keeps formula cells up to date after every
-// change (or when calculation comes back to automatic), moves references when rows and
-// columns move, and answers Evaluate. It sees the workbook through ModelAccess
+// The calculation engine: evaluates formulas, brings formula cells up to date after changes
+// before anything reads them (or when calculation comes back to automatic), moves references
+// when rows and columns move, and answers Evaluate. It sees the workbook through ModelAccess
 // (model_access.h), which the host implements; the host tells it of changes by calling
 // CellsChanged, Shift, SheetRenamed and SheetDeleted.
 
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -47,10 +48,6 @@ public:
 
   // Every formula of the workbook from its precedents up.
   void Recalculate(WorkbookData& book);
-  // The formulas that read `area` of `sheet`, and the formulas that read those, each once,
-  // precedents first; volatile formulas as well. What automatic calculation does after a
-  // change.
-  void RecalculateDependents(SheetData& sheet, const Rect& area);
   // How many formulas the calculations so far have computed (benchmarks and tests read it).
   uint64_t Computed() const { return computed_; }
   // One formula cell (or the array block it belongs to), now.
@@ -68,9 +65,19 @@ public:
 
   ModelAccess& Model() const { return model_; }
 
-  // The host's changes: cells of `area` changed (automatic calculation recomputes what reads
-  // them; manual calculation waits).
+  // The host's changes: cells of `area` changed. Automatic calculation notes the area and
+  // recomputes what reads it when something next reads the workbook (Settle), so that a run
+  // of changes nobody reads in between costs what each change touches, not what they reach
+  // again and again; manual calculation waits for Calculate.
   void CellsChanged(SheetData& sheet, const Rect& area);
+  // A formula has just been placed at (row, column): computed at once under manual
+  // calculation, with the noted changes under automatic.
+  void Entered(SheetData& sheet, int row, int column);
+  // Recomputes what the changes noted since the last time reach (the formulas that read the
+  // changed cells, the formulas that read those, volatile formulas), each once, precedents
+  // first.
+  // Everything that reads results from outside the engine calls it first (calc::Settle).
+  void Settle(WorkbookData& book);
 
   // A cell's value for a formula that reads it: computed first when it is pending.
   runtime::Variant CellValue(SheetData& sheet, int row, int column);
@@ -110,7 +117,15 @@ private:
     struct BookDeps {
         std::weak_ptr<WorkbookData> book;
         std::unique_ptr<Dependencies> deps;
+        // What automatic calculation has not followed yet: areas written, formulas placed.
+        std::vector<std::pair<SheetData*, Rect>> changed;
+        std::vector<std::tuple<SheetData*, int, int>> entered;
+        bool everything = false;  // what was noted can no longer be placed: recompute all
     };
+    // Past this many noted changes the engine settles on its own, so that a long run of
+    // writes nobody reads keeps bounded memory.
+    static constexpr size_t kMaxNoted = 65536;
+    BookDeps* Noted(WorkbookData& book);
     std::unordered_map<const WorkbookData*, BookDeps> deps_;
     std::vector<uint32_t> mark_, local_;  // per formula id: the run that took it, its place
     uint32_t run_ = 0;
@@ -134,6 +149,10 @@ private:
 // The engine that calculates the workbook `sheet` belongs to (the host keeps one per
 // application; host/calc_model.cpp). Error 91 for a sheet of a closed workbook.
 Engine& EngineOf(const SheetData& sheet);
+
+// Brings the results of the workbook `sheet` belongs to up to date before they are read:
+// a flag test when nothing is waiting.
+void Settle(const SheetData& sheet);
 
 // The value a formula result leaves in one cell: an array's first element, a reference's
 // first cell, 0 for an empty cell.

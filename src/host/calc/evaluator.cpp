@@ -566,6 +566,8 @@ Value Evaluator::Eval(const Expr& e) {
 
 Value Engine::Evaluate(const Expr& expr, SheetData& sheet, std::optional<std::pair<int, int>> at) {
     if (depth_ > kMaxDepth) return {ErrorValue::Ref, {}};
+    // Evaluate from outside a recalculation reads results: the noted changes come first.
+    if (depth_ == 0 && !recalculating_ && sheet.book && sheet.book->calcPending) Settle(*sheet.book);
     ++depth_;
     struct Leave {
         int& d;

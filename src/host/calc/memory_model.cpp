@@ -30,13 +30,14 @@ bool MemoryModel::SetFormula(SheetData& sheet, int row, int column, std::string 
     c.value = {};
     c.formula = std::move(f);
     sheet.formulaCells.insert({row, column});
-    // As the host does: a formula entered is computed at once, then its readers follow.
-    engine_.ComputeCell(sheet, row, column);
+    // As the host does: a formula entered is computed, then its readers follow.
+    engine_.Entered(sheet, row, column);
     engine_.CellsChanged(sheet, Rect::Cell(row, column));
     return true;
 }
 
 runtime::Variant MemoryModel::ValueAt(const SheetData& sheet, int row, int column) const {
+    if (book_->calcPending) engine_.Settle(*book_);
     const Cell* c = sheet.cells.Find(row, column);
     return c ? c->value.ToVariant() : runtime::Variant();
 }

@@ -54,7 +54,7 @@ public:
 
 private:
     std::shared_ptr<WorkbookData> book_;
-    Engine engine_;
+    mutable Engine engine_;  // reading a value settles what was noted
 };
 
 }  // namespace host::calc

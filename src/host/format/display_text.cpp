@@ -5,6 +5,7 @@
 #include "host/model.h"
 #include "host/mutation.h"
 #include "host/names_compare.h"
+#include "host/calc/engine.h"
 
 namespace host {
 
@@ -26,6 +27,7 @@ std::string_view DisplayTextView(const SheetData& sheet, int row, int column, co
 }
 
 std::string DisplayText(const SheetData& sheet, int row, int column) {
+    calc::Settle(sheet);
     const Cell* c = sheet.cells.Find(row, column);
     if (!c) return std::string();
     std::string scratch;

@@ -13,9 +13,10 @@ struct Cell;
 
 // The displayed text of one cell of a sheet.
 std::string DisplayText(const SheetData& sheet, int row, int column);
-// The same for a cell already found at row, column: a text that shows as it stands is a view
-// of the cell itself (valid while the cell is unchanged), any other text is built in
-// `scratch`. For walks over many cells that only measure or compare what they show.
+// The same for a cell already found at row, column, once the sheet's results are settled
+// (calc::Settle): a text that shows as it stands is a view of the cell itself (valid while
+// the cell is unchanged), any other text is built in `scratch`. For walks over many cells
+// that only measure or compare what they show.
 std::string_view DisplayTextView(const SheetData& sheet, int row, int column, const Cell& cell,
                                  std::string& scratch);
 // A value's text in the General format.

@@ -132,15 +132,66 @@ TEST_F(RecalcTest, AWriteNobodyReadsComputesNothingAndOneWithReadersComputesThem
     F("B1", "=A1+1");
     F("C1", "=A1+B1");  // reads A1 directly and through B1: still one computation
     F("D1", "=C1+B1");
+    EXPECT_EQ(R("D1").Value(), Variant(2.0));  // reading settles the entries
     const uint64_t before = Computed();
     for (int i = 1; i <= 100; ++i) app.Cells(i, 1 + (i % 2) * 4).SetValue(double(i));  // A2.., E1..
     EXPECT_EQ(Computed(), before);
+    EXPECT_EQ(R("D1").Value(), Variant(2.0));
+    EXPECT_EQ(Computed(), before);
     Set("A1", 1);
-    EXPECT_EQ(Computed(), before + 3);
+    EXPECT_EQ(Computed(), before);  // nothing is computed before something reads
     EXPECT_EQ(R("D1").Value(), Variant(5.0));
+    EXPECT_EQ(Computed(), before + 3);
     Set("H1", 1);
-    EXPECT_EQ(Computed(), before + 4);  // the block once
     EXPECT_EQ(R("N8").Value(), Variant(43.0));
+    EXPECT_EQ(Computed(), before + 4);  // the block once
+}
+
+// Automatic calculation waits for a reader: a chain entered from its far end (each link
+// before the link it reads) computes every link once, when it is read, not once per link
+// entered after it; and what is read, by any door, is current.
+TEST_F(RecalcTest, ResultsAreComputedOnceWhenReadAndAreCurrentWhereverRead) {
+    const int n = 300;
+    const uint64_t before = Computed();
+    for (int i = 1; i < n; ++i) F("A" + std::to_string(i), "=A" + std::to_string(i + 1) + "+1");
+    Set("A" + std::to_string(n), 1);
+    EXPECT_EQ(Computed(), before);
+    EXPECT_EQ(R("A1").Value(), Variant(double(n)));
+    EXPECT_EQ(Computed(), before + uint64_t(n - 1));
+
+    // Whoever reacts to a change reads the results that follow from it.
+    Variant seen;
+    auto reader = app.CellsChanged.Attach([&](SheetData&, const Rect&) { seen = R("A1").Value(); });
+    Set("A" + std::to_string(n), 10);
+    EXPECT_EQ(seen, Variant(double(n + 9)));
+    reader = {};
+
+    // The displayed text, a count, a search by kind, Evaluate, a copy and a fill read results.
+    F("C1", "=A1*0+1/0");
+    F("C2", "=A2*2");
+    EXPECT_EQ(R("C2").Text(), std::to_string(2 * (n + 8)));
+    Set("A" + std::to_string(n), 1);
+    EXPECT_EQ(app.WorksheetFunction().CountIf(R("C2"), Variant(double(2 * (n - 1)))), 1.0);
+    F("C3", "=1/0");
+    EXPECT_EQ(R("C1:C3").SpecialCells(xlCellTypeFormulas, xlErrors).Address(), "$C$1,$C$3");
+    Set("A" + std::to_string(n), 2);
+    EXPECT_EQ(app.Evaluate("C2*1").value, Variant(double(2 * n)));
+    Set("A" + std::to_string(n), 3);
+    R("C2").Copy();
+    R("E2").PasteSpecial(xlPasteValues);
+    EXPECT_EQ(R("E2").Value(), Variant(double(2 * (n + 1))));
+}
+
+// Leaving automatic calculation keeps the values as they stood: what it had noted is followed
+// first, and only what changes afterwards waits for Calculate.
+TEST_F(RecalcTest, SwitchingToManualKeepsTheResultsOfEarlierChanges) {
+    F("B1", "=A1*2");
+    Set("A1", 3);
+    app.SetCalculation(xlCalculationManual);
+    Set("A1", 5);
+    EXPECT_EQ(R("B1").Value(), Variant(6.0));
+    app.SetCalculation(xlCalculationAutomatic);
+    EXPECT_EQ(R("B1").Value(), Variant(10.0));
 }
 
 TEST_F(RecalcTest, CircularReferencesShowZeroAndTheirReadersFollow) {
