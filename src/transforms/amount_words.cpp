@@ -115,12 +115,14 @@ std::string UppercaseFromHostText(std::string_view hostText) {
     std::string y;
     y.reserve(hostText.size() + 16);
     size_t from = 0;
-    for (size_t i = 0; i < hostText.size(); ++i) {
-        const char c = hostText[i];
-        if (c != '.' && c != '-') continue;
+    size_t dot = hostText.find('.'), minus = hostText.find('-');  // each found by memchr
+    while (dot != std::string_view::npos || minus != std::string_view::npos) {
+        const bool isDot = dot < minus;
+        const size_t i = isDot ? dot : minus;
         y.append(hostText.data() + from, i - from);
-        y += c == '.' ? kYuan : std::string_view("负");
+        y += isDot ? kYuan : std::string_view("负");
         from = i + 1;
+        (isDot ? dot : minus) = hostText.find(isDot ? '.' : '-', from);
     }
     y.append(hostText.data() + from, hostText.size() - from);
 
