@@ -87,6 +87,9 @@ public:
             return it->second;
         }
         if (cell.value.IsText()) {
+            // A text that shows as it stands is measured as it is: hashing it costs as much.
+            if (TextShowsAsItStands(sheet_.book->styles.Get(style).numberFormat))
+                return HalfWidths(cell.value.AsText());
             auto [it, added] = texts_.try_emplace(TextKey{cell.value.AsText(), style}, 0);
             if (added) it->second = Measure(row, column, cell);
             return it->second;

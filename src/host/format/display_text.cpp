@@ -13,15 +13,18 @@ std::string GeneralText(const runtime::Variant& value) {
     return format::FormatValue(value, "General");
 }
 
+bool TextShowsAsItStands(std::string_view code) {
+    return code.empty() || code == "@" || code == "General" ||
+           (code.size() == 7 && SameName(code, "General"));
+}
+
 std::string_view DisplayTextView(const SheetData& sheet, int row, int column, const Cell& cell,
                                  std::string& scratch) {
     if (cell.value.IsEmpty()) return {};
     const uint32_t style = cell.style ? cell.style : mutate::InheritedStyleId(sheet, row, column);
     const std::string& code = sheet.book->styles.Get(style).numberFormat;
     // A text under General or "@" shows as it stands: taken straight from the cell.
-    const bool asItStands = code.empty() || code == "@" || code == "General" ||
-                            (code.size() == 7 && SameName(code, "General"));
-    if (cell.value.IsText() && asItStands) return cell.value.AsText();
+    if (cell.value.IsText() && TextShowsAsItStands(code)) return cell.value.AsText();
     scratch = format::FormatValue(cell.value, code, format::FormatCodesOf(sheet));
     return scratch;
 }

@@ -19,6 +19,8 @@ std::string DisplayText(const SheetData& sheet, int row, int column);
 // that only measure or compare what they show.
 std::string_view DisplayTextView(const SheetData& sheet, int row, int column, const Cell& cell,
                                  std::string& scratch);
+// Whether a text under the number format `code` shows as it stands (General or "@").
+bool TextShowsAsItStands(std::string_view code);
 // A value's text in the General format.
 std::string GeneralText(const runtime::Variant& value);
 
