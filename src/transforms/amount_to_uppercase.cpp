@@ -34,7 +34,8 @@ bool IsAmount(const runtime::Variant& v) {
 }
 
 // The written amount, or nothing when it cannot be written to the fen.
-std::optional<std::string> WrittenAmount(const host::Application& app, double value) {
+std::optional<std::string> WrittenAmount(const host::Application& app, double value,
+                                         std::string& hostText) {
     // The whole yuan go through a format of their own: General would stop at 11 characters
     // and lose fen or switch to an exponent.
     static const std::string yuanFormat = "[DBnum2]0";
@@ -44,7 +45,8 @@ std::optional<std::string> WrittenAmount(const host::Application& app, double va
     if (parts->IsZero()) return std::string(kZeroAmount);
     const std::string yuanWords =
         app.WorksheetFunction().Text(runtime::Variant(parts->yuan), yuanFormat);
-    return UppercaseFromHostText(HostAmountText(*parts, yuanWords));
+    HostAmountText(*parts, yuanWords, hostText);
+    return UppercaseFromHostText(hostText);
 }
 
 // Amounts beyond the 15 significant digits a cell holds stay as they are; the closing
@@ -60,10 +62,11 @@ struct TooLong {
 
 // One cell at a time, each read just before it is rewritten.
 void ConvertCellByCell(host::Application& app, const host::Range& selection, TooLong& tooLong) {
+    std::string hostText;
     for (host::Range cell : selection) {
         const runtime::Variant value = cell.Value();
         if (!IsAmount(value)) continue;
-        if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value)))
+        if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value), hostText))
             cell.SetValue(std::move(*written));
         else
             tooLong.Note(cell);
@@ -75,11 +78,13 @@ void ConvertByRuns(host::Application& app, const host::Range& area, TooLong& too
     const runtime::Variant block = area.Value();
     const runtime::Array& values = block.AsArray();
     RunWriter writer(area);
+    std::string hostText;
     for (int r = 1; r <= values.Rows(); ++r) {
         for (int c = 1; c <= values.Columns(); ++c) {
             const runtime::Variant& value = values(r, c);
             if (!IsAmount(value)) continue;
-            if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value)))
+            std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value), hostText);
+            if (written)
                 writer.Put(area.Row() + r - 1, area.Column() + c - 1, std::move(*written));
             else
                 tooLong.Note(area.Cells(r, c));

@@ -98,6 +98,12 @@ std::optional<AmountParts> SplitAmount(double value) {
 
 std::string HostAmountText(const AmountParts& parts, std::string_view yuanWords) {
     std::string y;
+    HostAmountText(parts, yuanWords, y);
+    return y;
+}
+
+void HostAmountText(const AmountParts& parts, std::string_view yuanWords, std::string& y) {
+    y.clear();
     y.reserve(yuanWords.size() + 8);
     if (parts.negative) y += '-';
     y += yuanWords;
@@ -106,7 +112,6 @@ std::string HostAmountText(const AmountParts& parts, std::string_view yuanWords)
         y += host::format::kFinancialDigits[parts.jiao];  // the digits the host's [DBnum2] writes
         if (parts.fen != 0) y += host::format::kFinancialDigits[parts.fen];
     }
-    return y;
 }
 
 std::string UppercaseFromHostText(std::string_view hostText) {

@@ -56,7 +56,8 @@ std::vector<std::string> WrittenAmounts(host::Application& app) {
     for (int cents = -2000; cents <= 2000; ++cents) numbers.emplace_back(cents / 100.0);
     for (double scale : {1e2, 1e4, 1e6, 1e8, 1e10, 1e12, 1e13})
         for (int i = 0; i < 1500; ++i) {
-            const double x = std::round(double(random() % 1000000000000000ULL) / 1e15 * scale * 100) / 100;
+            const double x =
+                std::round(double(random() % 1000000000000000ULL) / 1e15 * scale * 100) / 100;
             numbers.emplace_back(i % 2 ? -x : x);
         }
     for (double exact : {999999999999.99, 100000000.0, 100010000.0, 100000001.0, 10000.01,
