@@ -1,5 +1,6 @@
 #include "host/format/chinese_numerals.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -61,6 +62,11 @@ public:
     void operator+=(std::string_view piece) {
         if (!small_) {
             long_ += piece;
+            return;
+        }
+        if (piece.size() == 3) {  // every numeral and unit is one CJK character
+            std::memcpy(buffer_ + size_, piece.data(), 3);
+            size_ += 3;
             return;
         }
         for (char c : piece) buffer_[size_++] = c;
