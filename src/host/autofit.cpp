@@ -79,7 +79,8 @@ class ShownWidths {
 public:
     explicit ShownWidths(const SheetData& sheet) : sheet_(sheet) {}
     int Of(int row, int column, const Cell& cell) {
-        const uint32_t style = cell.style ? cell.style : mutate::InheritedStyleId(sheet_, row, column);
+        const uint32_t style =
+            cell.style ? cell.style : mutate::InheritedStyleId(sheet_, row, column);
         if (cell.value.IsNumber()) {
             const NumberKey key{std::bit_cast<uint64_t>(cell.value.AsNumber()), style};
             auto [it, added] = numbers_.try_emplace(key, 0);

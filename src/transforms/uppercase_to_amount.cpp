@@ -117,8 +117,8 @@ void ConvertByRuns(host::Application& app, const host::Range& area, AmountReader
         std::string scratch;
         for (const host::Range::StoredValue& cell : cells) {
             if (!cell.value->IsText()) continue;
-            if (const std::optional<double> number = reader.Read(app, area.ShownText(cell, scratch)))
-                converted.push_back({cell.row, cell.column, *number});
+            const std::optional<double> number = reader.Read(app, area.ShownText(cell, scratch));
+            if (number) converted.push_back({cell.row, cell.column, *number});
         }
     }
     RunWriter writer(area);

@@ -119,7 +119,8 @@ std::vector<std::string> PiecedAmounts() {
         if (random() % 3) t += group(any) + "元";
         else if (any && random() % 2) t += "元";
         if (random() % 3 == 0) t += std::string(digits[random() % 10]) + "角";
-        if (random() % 3 == 0) t += std::string(random() % 2 ? "零" : "") + digits[random() % 10] + "分";
+        if (random() % 3 == 0)
+            t += std::string(random() % 2 ? "零" : "") + digits[random() % 10] + "分";
         if (random() % 10 == 0) t.insert(t.size() - t.size() % 3, random() % 2 ? "整" : " ");
         if (random() % 4 == 0) t += "整";
         texts.push_back(t);
