@@ -66,7 +66,18 @@ private:
 // CJK and full-width characters take two half-widths, the others one.
 int HalfWidths(std::string_view text) {
     int n = 0;
-    for (size_t i = 0; i < text.size();) n += IsWide(runtime::NextCodePointFast(text, i)) ? 2 : 1;
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    for (size_t i = 0; i < text.size();) {
+        // Lead bytes E5 to E9 with two continuation bytes are U+5000 to U+9FFF, all of them
+        // CJK ideographs: the commonest wide characters by far.
+        const unsigned char lead = byte(i);
+        if (lead >= 0xE5 && lead <= 0xE9 && i + 2 < text.size() && (byte(i + 1) & 0xC0) == 0x80 &&
+            (byte(i + 2) & 0xC0) == 0x80) {
+            n += 2, i += 3;
+            continue;
+        }
+        n += IsWide(runtime::NextCodePointFast(text, i)) ? 2 : 1;
+    }
     return n;
 }
 
