@@ -1,9 +1,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tool/context.h"
 #include "host/application.h"
+#include "host/cell_value.h"
 #include "host/worksheet_function.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
@@ -73,21 +75,32 @@ void ConvertCellByCell(host::Application& app, const host::Range& selection, Too
     }
 }
 
-// Constants only: each area is read at once and its rewritten cells written back in runs.
+// Constants only: the area is read a row at a time, without a copy of the whole block, and its
+// rewritten cells written back in runs.
 void ConvertByRuns(host::Application& app, const host::Range& area, TooLong& tooLong) {
-    const runtime::Variant block = area.Value();
-    const runtime::Array& values = block.AsArray();
+    struct Stored {
+        int column;
+        runtime::Variant value;
+    };
+    std::vector<host::Range::StoredValue> cells;
+    std::vector<Stored> row;  // copied, as the writes below may move what the cells point to
     RunWriter writer(area);
     std::string hostText;
-    for (int r = 1; r <= values.Rows(); ++r) {
-        for (int c = 1; c <= values.Columns(); ++c) {
-            const runtime::Variant& value = values(r, c);
-            if (!IsAmount(value)) continue;
-            std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value), hostText);
+    const int rows = int(area.Rows().CountLarge());
+    for (int r = 1; r <= rows; ++r) {
+        area.Rows(r).ReadStoredValues(cells);
+        row.clear();
+        for (const host::Range::StoredValue& cell : cells)
+            if (!cell.date) row.push_back({cell.column, *cell.value});  // a date is no amount
+        const int sheetRow = area.Row() + r - 1;
+        for (const Stored& cell : row) {
+            if (!IsAmount(cell.value)) continue;
+            std::optional<std::string> written =
+                WrittenAmount(app, runtime::CDbl(cell.value), hostText);
             if (written)
-                writer.Put(area.Row() + r - 1, area.Column() + c - 1, std::move(*written));
+                writer.Put(sheetRow, cell.column, std::move(*written));
             else
-                tooLong.Note(area.Cells(r, c));
+                tooLong.Note(area.Cells(r, cell.column - area.Column() + 1));
         }
     }
     writer.Flush();
