@@ -280,6 +280,14 @@ void Range::ReadStoredValues(std::vector<StoredValue>& out) const {
     });
 }
 
+std::string_view Range::ShownText(const StoredValue& stored, std::string& scratch) const {
+    const SheetData& sheet = *Sheet();
+    calc::Settle(sheet);
+    const Cell* cell = sheet.cells.Find(stored.row, stored.column);
+    if (!cell) return {};
+    return DisplayTextView(sheet, stored.row, stored.column, *cell, scratch);
+}
+
 namespace {
 
 // A cell holds at most 32,767 characters: a longer text is refused before anything is written.
