@@ -7,17 +7,19 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
-#include <QApplication>
-#include <QTableView>
-
 #include "desktop_host.h"
-#include "host/workbook.h"
-#include "io/xlsx.h"
 #include "host/range.h"
+#include "host/workbook.h"
 #include "host/worksheet.h"
+#include "io/xlsx.h"
 #include "main_window.h"
 #include "runtime/variant.h"
 
@@ -28,13 +30,16 @@ void Fill(host::Application& app, int r1, int c1, int rows, int columns) {
     runtime::Array block(rows, columns);
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= columns; ++c) block(r, c) = double((r1 + r) * 1000 + c1 + c) / 7.0;
-    app.ActiveSheet().Cells(r1, c1).Resize(rows, columns).SetValue(runtime::Variant(std::move(block)));
+    app.ActiveSheet()
+        .Cells(r1, c1)
+        .Resize(rows, columns)
+        .SetValue(runtime::Variant(std::move(block)));
 }
 
 void PaintScreen(benchmark::State& state) {
     desktop::DesktopHost host;
-    if (state.range(0) == 1) Fill(host.App(), 1900, 90, 200, 60);   // around the screen
-    if (state.range(0) == 2) Fill(host.App(), 1, 1, 4000, 250);     // a million cells
+    if (state.range(0) == 1) Fill(host.App(), 1900, 90, 200, 60);  // around the screen
+    if (state.range(0) == 2) Fill(host.App(), 1, 1, 4000, 250);    // a million cells
     host.Window().RefreshAll();
     host.Window().resize(1280, 800);
     host.Window().show();
@@ -50,29 +55,63 @@ void PaintScreen(benchmark::State& state) {
 }
 BENCHMARK(PaintScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// A screen never painted before, each time: the grid paged through an empty sheet and through
+// the filled part of a sheet of 1,000,000 values (4,000 x 250), a screen down or across per
+// iteration, so that every cell is asked of the host and every text laid out anew.
+void PaintNewScreen(benchmark::State& state) {
+    desktop::DesktopHost host;
+    if (state.range(0) == 1) Fill(host.App(), 1, 1, 4000, 250);
+    host.Window().RefreshAll();
+    host.Window().resize(1280, 800);
+    host.Window().show();
+    QTableView* grid = host.Window().Grid();
+    const int down = 40, across = 20;  // more than a screen's rows and columns
+    int screen = 0;
+    for (auto _ : state) {
+        const int row = (screen % (4000 / down)) * down,
+                  column = (screen / (4000 / down)) % (250 / across) * across;
+        ++screen;
+        state.PauseTiming();
+        grid->verticalScrollBar()->setValue(row);
+        grid->horizontalScrollBar()->setValue(column);
+        state.ResumeTiming();
+        QPixmap shown = grid->viewport()->grab();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.SetLabel(state.range(0) ? "1,000,000 values" : "empty sheet");
+}
+BENCHMARK(PaintNewScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // From nothing to the first painted window over a workbook file of 65,536 rows (the grid's
 // last row) by 10 columns: the host, the add-in, the window, the file opened and one screen
-// drawn.
+// drawn. ZESTRA_BENCH_XLSX names where the file is written and kept (desktop_startup.sh
+// hands the same file to another program).
 void OpenAndPaintFirstWindow(benchmark::State& state) {
-    const std::string path = "/tmp/zestra-bench-65536x10.xlsx";
+    const char* given = std::getenv("ZESTRA_BENCH_XLSX");
+    const std::string path = given ? given : "/tmp/zestra-bench-65536x10.xlsx";
     {
         host::Application app;
         app.Workbooks().Add();
         runtime::Array block(65536, 10);
         for (int r = 1; r <= 65536; ++r)
-            for (int c = 1; c <= 10; ++c) block(r, c) = c == 1 ? runtime::Variant("item " + std::to_string(r)) : runtime::Variant(r * 0.5 + c);
+            for (int c = 1; c <= 10; ++c)
+                block(r, c) = c == 1 ? runtime::Variant("item " + std::to_string(r))
+                                     : runtime::Variant(r * 0.5 + c);
         app.Range("A1").Resize(65536, 10).SetValue(runtime::Variant(std::move(block)));
         io::Save(app.ActiveWorkbook(), path);
     }
     for (auto _ : state) {
-        desktop::DesktopHost host;
-        host.Window().OpenFile(QString::fromStdString(path));
-        host.Window().resize(1280, 800);
-        host.Window().show();
-        QPixmap screen = host.Window().grab();
+        auto host = std::make_unique<desktop::DesktopHost>();
+        host->Window().OpenFile(QString::fromStdString(path));
+        host->Window().resize(1280, 800);
+        host->Window().show();
+        QPixmap screen = host->Window().grab();
         benchmark::DoNotOptimize(screen);
+        state.PauseTiming();  // closing the window and the workbook is not part of opening them
+        host.reset();
+        state.ResumeTiming();
     }
-    std::remove(path.c_str());
+    if (!given) std::remove(path.c_str());
 }
 BENCHMARK(OpenAndPaintFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,18 @@ void BM_BlockWrite1M(benchmark::State& state) {
 BENCHMARK(BM_BlockWrite1M)->Unit(benchmark::kMillisecond);
 
 // What the store holds for 1,000,000 numbers, 1,000,000 distinct item codes ("item0" ...,
-// mostly ten bytes) and 1,000,000 two-character names, from the heap in use before and after
-// the write: bytes_per_cell, held against 24 (numbers) and 32 plus the characters (texts;
-// chars_per_cell gives those).
-enum class Kind { Numbers, Items, Names };
+// mostly ten bytes), 1,000,000 two-character names, 1,000,000 distinct twelve-byte codes
+// ("SKU-00000000" ...) and 1,000,000 cells of 1,000 such codes repeated, from the heap in use
+// before and after the write: bytes_per_cell, held against 24 (numbers) and 32 plus the
+// characters (texts; chars_per_cell gives those, and for the repeated codes the characters
+// once are 12 / 1,000 bytes a cell).
+enum class Kind { Numbers, Items, Names, Codes, RepeatedCodes };
+
+std::string Code(size_t i) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "SKU-%08zu", i % 100000000);
+    return buf;
+}
 
 void StoreBytes(benchmark::State& state, Kind kind) {
     Variant block(MakeBlock());
@@ -92,6 +101,10 @@ void StoreBytes(benchmark::State& state, Kind kind) {
         for (size_t i = 0; i < a.Cells().size(); ++i) {
             if (kind == Kind::Items)
                 a.Cells()[i] = "item" + std::to_string(i);
+            else if (kind == Kind::Codes)
+                a.Cells()[i] = Code(i);
+            else if (kind == Kind::RepeatedCodes)
+                a.Cells()[i] = Code(i * 7919 % 1000);
             else
                 a.Cells()[i] = surnames.substr(i % 100 * 3, 3) + surnames.substr(i / 100 % 100 * 3, 3);
             chars += double(a.Cells()[i].AsText().size());
@@ -112,9 +125,35 @@ void StoreBytes(benchmark::State& state, Kind kind) {
 void BM_StoreBytesNumbers1M(benchmark::State& state) { StoreBytes(state, Kind::Numbers); }
 void BM_StoreBytesItems1M(benchmark::State& state) { StoreBytes(state, Kind::Items); }
 void BM_StoreBytesNames1M(benchmark::State& state) { StoreBytes(state, Kind::Names); }
+void BM_StoreBytesCodes1M(benchmark::State& state) { StoreBytes(state, Kind::Codes); }
+void BM_StoreBytesRepeatedCodes1M(benchmark::State& state) {
+    StoreBytes(state, Kind::RepeatedCodes);
+}
 BENCHMARK(BM_StoreBytesNumbers1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StoreBytesItems1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StoreBytesNames1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreBytesCodes1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoreBytesRepeatedCodes1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One column of 65,536 numbers (the grid's height), each row holding one cell: what a row
+// itself costs shows here, held against the same 24 bytes.
+void BM_StoreBytesOneColumn(benchmark::State& state) {
+    constexpr int kHeight = 65536;
+    runtime::Array column(kHeight, 1);
+    for (int i = 0; i < kHeight; ++i) column.Cells()[size_t(i)] = double(i);
+    const Variant block(std::move(column));
+    double bytes = 0;
+    for (auto _ : state) {
+        Application app;
+        app.Workbooks().Add();
+        Range target = app.ActiveSheet().Cells(1, 1).Resize(kHeight, 1);
+        const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        target.SetValue(block);
+        bytes = double(mallinfo2().uordblks + mallinfo2().hblkhd - before);
+    }
+    state.counters["bytes_per_cell"] = bytes / kHeight;
+}
+BENCHMARK(BM_StoreBytesOneColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BlockRead1M(benchmark::State& state) {
     Application app;

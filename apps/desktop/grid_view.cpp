@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
+#include <functional>
 
 namespace desktop {
 
@@ -55,6 +57,12 @@ class PaneView : public QTableView {
     void updateGeometries() override {
         QTableView::updateGeometries();
         Follow();
+    }
+
+    // A drag that leaves the pane goes on over the grid and the other panes: each end of it is
+    // the cell shown where it is.
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override {
+        grid_->SelectSpanning(this, rect, command);
     }
 
   private:
@@ -163,6 +171,94 @@ void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
         while (horizontal->value() > horizontal->minimum() &&
                columnViewportPosition(index.column()) < FrozenWidth())
             horizontal->setValue(horizontal->value() - 1);
+}
+
+int GridView::LineShownAt(const QTableView* view, QPoint at, bool rows) const {
+    // A view tells its own lines right along the way it scrolls with the grid, and across the
+    // frozen lines it shows; past them the grid shows the line, and over the frozen lines the
+    // grid's own are hidden under the panes, which show theirs.
+    const bool follows = view == this || (rows ? view == left_ : view == top_);
+    const QPoint inGrid = viewport()->mapFromGlobal(view->viewport()->mapToGlobal(at));
+    const int along = rows ? at.y() : at.x(), alongGrid = rows ? inGrid.y() : inGrid.x();
+    const int frozen = rows ? FrozenHeight() : FrozenWidth();
+    const int extent = rows ? view->viewport()->height() : view->viewport()->width();
+    const QTableView* source = view;
+    int position = along;
+    if (follows && frozen > 0 && alongGrid >= 0 && alongGrid < frozen) {
+        source = rows ? static_cast<const QTableView*>(top_) : left_;
+        position = alongGrid;
+    } else if (!follows && along >= extent) {
+        source = this;
+        position = alongGrid;
+    }
+    // A point before the first line or after the last is taken to that line.
+    const int line = rows ? source->rowAt(position) : source->columnAt(position);
+    if (line >= 0) return line;
+    if (position < 0) return 0;
+    return rows ? model()->rowCount() - 1 : model()->columnCount() - 1;
+}
+
+void GridView::SelectSpanning(QTableView* view, const QRect& rect,
+                              QItemSelectionModel::SelectionFlags command) {
+    if (!selectionModel() || !model()) return;
+    const int ra = LineShownAt(view, rect.topLeft(), true);
+    const int rb = LineShownAt(view, rect.bottomRight(), true);
+    const int ca = LineShownAt(view, rect.topLeft(), false);
+    const int cb = LineShownAt(view, rect.bottomRight(), false);
+    const int r1 = std::min(ra, rb), r2 = std::max(ra, rb);
+    const int c1 = std::min(ca, cb), c2 = std::max(ca, cb);
+    selectionModel()->select(QItemSelection(model()->index(r1, c1), model()->index(r2, c2)),
+                             command);
+}
+
+void GridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    if (rows_ == 0 && columns_ == 0) return QTableView::setSelection(rect, command);
+    SelectSpanning(this, rect, command);
+}
+
+int GridView::TopRow() const {
+    const int row = rowAt(std::min(FrozenHeight(), viewport()->height() - 1));
+    return row < 0 ? rows_ : row;
+}
+
+int GridView::LeftColumn() const {
+    const int column = columnAt(std::min(FrozenWidth(), viewport()->width() - 1));
+    return column < 0 ? columns_ : column;
+}
+
+int GridView::ShownRows() const {
+    const int last = rowAt(viewport()->height() - 1);
+    return std::max(1, (last < 0 ? model()->rowCount() - 1 : last) - TopRow() + 1);
+}
+
+int GridView::ShownColumns() const {
+    const int last = columnAt(viewport()->width() - 1);
+    return std::max(1, (last < 0 ? model()->columnCount() - 1 : last) - LeftColumn() + 1);
+}
+
+void GridView::ShowFrom(int row, int column) {
+    // A scroll step is one line; the lines under the panes are counted off first, and hidden
+    // lines are made up for by stepping until the line wanted comes first.
+    auto scroll = [](QScrollBar* bar, int start, int wanted, const std::function<int()>& first) {
+        bar->setValue(start);
+        for (int steps = 0; steps < 256 && first() < wanted && bar->value() < bar->maximum();
+             ++steps)
+            bar->setValue(bar->value() + 1);
+        for (int steps = 0; steps < 256 && first() > wanted && bar->value() > bar->minimum();
+             ++steps)
+            bar->setValue(bar->value() - 1);
+    };
+    int frozenRows = 0, frozenColumns = 0;
+    for (int r = 0; r < rows_; ++r) frozenRows += !isRowHidden(r);
+    for (int c = 0; c < columns_; ++c) frozenColumns += !isColumnHidden(c);
+    row = std::max(row, rows_);
+    column = std::max(column, columns_);
+    if (TopRow() != row)
+        scroll(verticalScrollBar(), verticalHeader()->visualIndex(row) - frozenRows, row,
+               [this] { return TopRow(); });
+    if (LeftColumn() != column)
+        scroll(horizontalScrollBar(), horizontalHeader()->visualIndex(column) - frozenColumns,
+               column, [this] { return LeftColumn(); });
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {

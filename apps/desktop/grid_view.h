@@ -29,16 +29,32 @@ class GridView : public QTableView {
     void setModel(QAbstractItemModel* model) override;
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // The first row and column (0-based) shown past the frozen ones, and scrolling there.
+    int TopRow() const;
+    int LeftColumn() const;
+    void ShowFrom(int row, int column);
+    // How many rows and columns the scrolled part shows, partly shown ones included.
+    int ShownRows() const;
+    int ShownColumns() const;
+    int FrozenHeight() const;
+    int FrozenWidth() const;
+
+    // The row (or the column) shown at a point of `view`'s viewport, wherever the point lies:
+    // in that view, over the grid or another pane, or off them all.
+    int LineShownAt(const QTableView* view, QPoint at, bool rows) const;
+    // Selects from the cell shown at one corner of `rect` (in `view`'s viewport) to the cell
+    // shown at the other, whichever views they lie in.
+    void SelectSpanning(QTableView* view, const QRect& rect,
+                        QItemSelectionModel::SelectionFlags command);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void PlacePanes();
-    int FrozenHeight() const;
-    int FrozenWidth() const;
 
     PaneView* top_ = nullptr;
     PaneView* left_ = nullptr;

@@ -10,10 +10,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "cell_delegate.h"
 #include "host/address.h"
 #include "host/application.h"
 #include "host/clipboard.h"
@@ -83,7 +85,10 @@ MainWindow::MainWindow(host::Application& app, QtUi& ui, QWidget* parent)
     cells.setPointSizeF(12 * 0.75);  // the host's default font, as the model draws fonts
     grid_->setFont(cells);           // the frozen panes inherit it
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // One delegate for the grid and its panes: they share what it keeps of the texts.
+    auto* delegate = new CellDelegate(*model_, this);
     for (QTableView* view : grid_->Views()) {
+        view->setItemDelegate(delegate);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->verticalHeader()->setDefaultSectionSize(20);
@@ -103,6 +108,10 @@ MainWindow::MainWindow(host::Application& app, QtUi& ui, QWidget* parent)
     connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { SelectionFromGrid(); });
     connect(grid_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowCellMenu);
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &MainWindow::ScrollToHost);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &MainWindow::ScrollToHost);
+    grid_->viewport()->installEventFilter(this);
     connect(nameBox_, &QLineEdit::returnPressed, this, &MainWindow::NameBoxEntered);
     connect(formulaBar_, &QLineEdit::returnPressed, this, &MainWindow::FormulaEntered);
     connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::TabChosen);
@@ -133,16 +142,21 @@ void MainWindow::BuildMenus() {
             menu->setObjectName(Q(c.Tag().empty() ? c.Caption() : c.Tag()));
             menu->setToolTipsVisible(true);
             if (c.Caption() == "&File") {
-                menu->addAction("&New", this, [this] { RunGuarded([this] { app_.Workbooks().Add(); }); });
+                menu->addAction("&New", this,
+                                [this] { RunGuarded([this] { app_.Workbooks().Add(); }); });
                 menu->addAction("&Open...", this, [this] { OpenFile(); });
                 menu->addAction("&Save", this, [this] { SaveFile(false); });
                 menu->addAction("Save &As...", this, [this] { SaveFile(true); });
                 menu->addSeparator();
                 menu->addAction("E&xit", this, &QWidget::close);
             } else if (c.Caption() == "&Edit") {
-                menu->addAction("&Copy", this, [this] { RunGuarded([this] { app_.Selection().Copy(); }); });
-                menu->addAction("&Paste", this, [this] { RunGuarded([this] { app_.ActiveSheet().Paste(); }); });
-                menu->addAction("Cle&ar", this, [this] { RunGuarded([this] { app_.Selection().ClearContents(); }); });
+                menu->addAction("&Copy", this,
+                                [this] { RunGuarded([this] { app_.Selection().Copy(); }); });
+                menu->addAction("&Paste", this,
+                                [this] { RunGuarded([this] { app_.ActiveSheet().Paste(); }); });
+                menu->addAction("Cle&ar", this, [this] {
+                    RunGuarded([this] { app_.Selection().ClearContents(); });
+                });
             }
             AddControls(menu, c.Controls());
         }
@@ -151,9 +165,9 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::OpenFile(const QString& given) {
-    const QString path = given.isEmpty()
-                             ? QFileDialog::getOpenFileName(this, "Open", QString(), "Workbooks (*.xlsx)")
-                             : given;
+    const QString path = given.isEmpty() ? QFileDialog::getOpenFileName(this, "Open", QString(),
+                                                                        "Workbooks (*.xlsx)")
+                                         : given;
     if (path.isEmpty()) return;
     try {
         io::Open(app_, path.toStdString());
@@ -171,10 +185,13 @@ void MainWindow::SaveFile(bool choose) {
         host::Workbook book = app_.ActiveWorkbook();
         QString path = QString::fromStdString(io::PathOf(book));
         if (choose || path.isEmpty()) {
-            path = QFileDialog::getSaveFileName(this, "Save As", Q(book.Name()) + ".xlsx", "Workbooks (*.xlsx)");
+            path = QFileDialog::getSaveFileName(this, "Save As", Q(book.Name()) + ".xlsx",
+                                                "Workbooks (*.xlsx)");
             if (path.isEmpty()) return;
         } else if (io::ChangedOnDisk(book)) {
-            QMessageBox::warning(this, kAppTitle, "The file has changed on disk since it was opened; save it under another name.");
+            QMessageBox::warning(
+                this, kAppTitle,
+                "The file has changed on disk since it was opened; save it under another name.");
             return;
         }
         io::Save(book, path.toStdString());
@@ -259,14 +276,57 @@ void MainWindow::SelectionToGrid() {
     QItemSelection selection;
     try {
         for (const host::Rect& r : app_.Selection().AreaRects())
-            selection.select(model_->index(r.row1 - 1, r.column1 - 1), model_->index(r.row2 - 1, r.column2 - 1));
+            selection.select(model_->index(r.row1 - 1, r.column1 - 1),
+                             model_->index(r.row2 - 1, r.column2 - 1));
         grid_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         host::Range active = app_.ActiveCell();
-        grid_->selectionModel()->setCurrentIndex(model_->index(active.Row() - 1, active.Column() - 1),
-                                                 QItemSelectionModel::NoUpdate);
+        grid_->selectionModel()->setCurrentIndex(
+            model_->index(active.Row() - 1, active.Column() - 1), QItemSelectionModel::NoUpdate);
     } catch (const runtime::Error&) {
     }
     syncing_ = false;
+}
+
+void MainWindow::ScrollToHost() {
+    // The host's window shows what the grid shows: where it is scrolled to and how much fits.
+    if (scrolling_ || !model_->Sheet()) return;
+    try {
+        host::Window window = app_.ActiveWindow();
+        window.SetScrollRow(grid_->TopRow() + 1);
+        window.SetScrollColumn(grid_->LeftColumn() + 1);
+        window.SetVisibleSize(grid_->ShownRows(), grid_->ShownColumns());
+        toldScroll_ = {window.ScrollRow(), window.ScrollColumn()};
+    } catch (const runtime::Error&) {
+    }
+}
+
+bool MainWindow::ScrollMovedInHost() const {
+    if (!model_->Sheet()) return false;
+    try {
+        host::Window window = app_.ActiveWindow();
+        return std::pair(window.ScrollRow(), window.ScrollColumn()) != toldScroll_;
+    } catch (const runtime::Error&) {
+        return false;
+    }
+}
+
+void MainWindow::ScrollFromHost() {
+    if (!model_->Sheet()) return;
+    try {
+        host::Window window = app_.ActiveWindow();
+        scrolling_ = true;
+        grid_->ShowFrom(window.ScrollRow() - 1, window.ScrollColumn() - 1);
+        scrolling_ = false;
+    } catch (const runtime::Error&) {
+        scrolling_ = false;
+    }
+    ScrollToHost();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &MainWindow::ScrollToHost, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::NameBoxEntered() {
@@ -301,6 +361,27 @@ void MainWindow::UpdateBars() {
 
 void MainWindow::ApplyLayout() {
     const host::SheetData* sheet = model_->Sheet();
+    // Spans, hidden lines and widths are set again only when the sheet's layout has changed:
+    // setting them redraws the whole grid.
+    LayoutStamp stamp;
+    stamp.sheet = sheet;
+    if (sheet && sheet->book) {
+        const host::Journal& journal = sheet->book->journal;
+        for (host::ChangeKind kind :
+             {host::ChangeKind::Layout, host::ChangeKind::Merges, host::ChangeKind::Rows,
+              host::ChangeKind::Columns, host::ChangeKind::Sheets})
+            stamp.changes.push_back(journal.LastChange(sheet->id, kind));
+        try {
+            host::Window window = app_.ActiveWindow();
+            stamp.split = {window.SplitRow(), window.SplitColumn()};
+        } catch (const runtime::Error&) {
+        }
+    }
+    // The sheet is held weakly while its layout shows, so that no later sheet stands where it
+    // stood and is taken for it.
+    if (layoutStamp_ && *layoutStamp_ == stamp && !layoutPin_.expired()) return;
+    layoutStamp_ = stamp;
+    layoutPin_ = model_->SheetHeld();
     const auto views = grid_->Views();
     for (QTableView* view : views) {
         view->clearSpans();
@@ -368,7 +449,17 @@ void MainWindow::RefreshAll() {
     BuildMenus();
     ApplyLayout();
     model_->Refresh();
-    SelectionToGrid();
+    // A scroll the host was given since the grid last told it where it is wins over bringing
+    // the active cell into view; otherwise a new active cell is scrolled to, as a click does.
+    if (ScrollMovedInHost()) {
+        grid_->setAutoScroll(false);
+        SelectionToGrid();
+        grid_->setAutoScroll(true);
+        ScrollFromHost();
+    } else {
+        SelectionToGrid();
+        ScrollToHost();
+    }
     UpdateBars();
 }
 

@@ -6,6 +6,9 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "grid_view.h"
 #include "host/command_bars.h"
@@ -17,7 +20,8 @@ class QMenu;
 namespace host {
 class Application;
 class Range;
-}
+struct SheetData;
+}  // namespace host
 
 namespace desktop {
 
@@ -26,7 +30,7 @@ class SheetModel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     MainWindow(host::Application& app, QtUi& ui, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -47,7 +51,7 @@ public:
     // Saves the active workbook to its file, or under a name asked for.
     void SaveFile(bool choose);
 
-private:
+  private:
     void BuildMenus();
     void AddControls(QMenu* menu, const host::CommandBarControls& controls);
     void Execute(const host::CommandBarControl& control);
@@ -58,6 +62,11 @@ private:
     void TabChosen(int index);
     void ShowCellMenu(const QPoint& at);
     void UpdateBars();
+    // The grid's scroll and size to the host's window, and the host's scroll to the grid.
+    void ScrollToHost();
+    void ScrollFromHost();
+    bool ScrollMovedInHost() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ApplyLayout();
     void RunGuarded(const std::function<void()>& action);
 
@@ -69,7 +78,18 @@ private:
     QLineEdit* formulaBar_ = nullptr;
     QTabBar* tabs_ = nullptr;
     bool syncing_ = false;
+    bool scrolling_ = false;                // the grid is being scrolled to where the host is
+    std::pair<int, int> toldScroll_{0, 0};  // the host's scroll as the grid last set it
     std::vector<int> hiddenRows_, hiddenColumns_;
+    // What the layout last set on the grid was made from.
+    struct LayoutStamp {
+        const void* sheet = nullptr;
+        std::vector<uint64_t> changes;
+        std::pair<int, int> split{0, 0};
+        friend bool operator==(const LayoutStamp&, const LayoutStamp&) = default;
+    };
+    std::optional<LayoutStamp> layoutStamp_;
+    std::weak_ptr<const host::SheetData> layoutPin_;
 };
 
 }  // namespace desktop

@@ -1,6 +1,6 @@
 #include "sheet_model.h"
 
-#include <QFont>
+#include <algorithm>
 
 #include "host/address.h"
 #include "host/application.h"
@@ -12,25 +12,68 @@
 
 namespace desktop {
 
-QColor ColorOf(long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+namespace {
 
-SheetModel::SheetModel(host::Application& app, QObject* parent) : QAbstractTableModel(parent), app_(app) {}
+// A screen or two of cells is what is worth keeping; past that the oldest screens are gone.
+constexpr size_t kKeptLooks = 20000;
 
-const host::SheetData* SheetModel::Sheet() const {
+uint64_t KeyOf(int row, int column) { return (uint64_t(uint32_t(row)) << 32) | uint32_t(column); }
+
+EdgeLook EdgeOf(const host::BorderLine& line) {
+    EdgeLook edge;
+    if (line.lineStyle == host::xlLineStyleNone) return edge;
+    edge.color =
+        line.colorIndex == host::xlColorIndexAutomatic ? QColor(Qt::black) : ColorOf(line.color);
+    edge.width = line.weight == host::xlThick ? 3 : line.weight == host::xlMedium ? 2 : 1;
+    switch (line.lineStyle) {
+        case host::xlDash:
+            edge.style = Qt::DashLine;
+            break;
+        case host::xlDot:
+            edge.style = Qt::DotLine;
+            break;
+        case host::xlDashDot:
+        case host::xlSlantDashDot:
+            edge.style = Qt::DashDotLine;
+            break;
+        case host::xlDashDotDot:
+            edge.style = Qt::DashDotDotLine;
+            break;
+        default:
+            edge.style = line.weight == host::xlHairline ? Qt::DotLine : Qt::SolidLine;
+    }
+    return edge;
+}
+
+}  // namespace
+
+QColor ColorOf(long bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+SheetModel::SheetModel(host::Application& app, QObject* parent)
+    : QAbstractTableModel(parent), app_(app) {}
+
+std::shared_ptr<const host::SheetData> SheetModel::SheetHeld() const {
     try {
         if (app_.Workbooks().Count() == 0) return nullptr;
         host::Worksheet sheet = app_.ActiveSheet();
         if (sheet.IsChart()) return nullptr;
-        return sheet.Data().get();
+        return sheet.Data();
     } catch (const runtime::Error&) {
         return nullptr;
     }
 }
 
-int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : host::kMaxRows; }
-int SheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : host::kMaxColumns; }
+int SheetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : host::kMaxRows;
+}
+int SheetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : host::kMaxColumns;
+}
 
-std::optional<QColor> SheetModel::ConditionalFill(const host::SheetData& sheet, int row, int column) const {
+std::optional<QColor> SheetModel::ConditionalFill(const host::SheetData& sheet, int row,
+                                                  int column) const {
     // The first condition by priority that covers the cell and holds decides; only expression
     // conditions that are constantly true are shown (the highlight's own kind).
     for (const auto& fc : sheet.formatConditions) {
@@ -46,66 +89,183 @@ std::optional<QColor> SheetModel::ConditionalFill(const host::SheetData& sheet, 
     return std::nullopt;
 }
 
-QVariant SheetModel::data(const QModelIndex& index, int role) const {
-    const host::SheetData* sheet = Sheet();
-    if (!sheet || !index.isValid()) return {};
-    const int row = index.row() + 1, column = index.column() + 1;
-    try {
-        switch (role) {
-            case Qt::DisplayRole: return QString::fromStdString(host::DisplayText(*sheet, row, column));
-            case Qt::TextAlignmentRole: {
-                const host::Style& s = host::mutate::EffectiveStyle(*sheet, row, column);
-                Qt::Alignment v = s.verticalAlignment == host::xlTop      ? Qt::AlignTop
-                                  : s.verticalAlignment == host::xlCenter ? Qt::AlignVCenter
-                                                                          : Qt::AlignBottom;
-                Qt::Alignment h;
-                if (s.horizontalAlignment == host::xlCenter) h = Qt::AlignHCenter;
-                else if (s.horizontalAlignment == host::xlRight) h = Qt::AlignRight;
-                else if (s.horizontalAlignment == host::xlLeft) h = Qt::AlignLeft;
-                else {
-                    // General: numbers to the right, everything else to the left.
-                    const host::Cell* c = sheet->cells.Find(row, column);
-                    const bool number = c && (c->value.IsNumber() || c->value.IsDate());
-                    h = number ? Qt::AlignRight : Qt::AlignLeft;
-                }
-                return QVariant::fromValue(h | v);
-            }
-            case Qt::BackgroundRole: {
-                if (auto fill = ConditionalFill(*sheet, row, column)) return *fill;
-                const host::Style& s = host::mutate::EffectiveStyle(*sheet, row, column);
-                if (s.interiorColorIndex == host::xlColorIndexNone) return {};
-                return ColorOf(s.interiorColor);
-            }
-            case Qt::ForegroundRole: {
-                const host::Style& s = host::mutate::EffectiveStyle(*sheet, row, column);
-                return s.fontColorIndex == host::xlColorIndexAutomatic ? QVariant() : QVariant(ColorOf(s.fontColor));
-            }
-            case Qt::FontRole: {
-                const host::Style& s = host::mutate::EffectiveStyle(*sheet, row, column);
-                // The grid's own font is the host's default one: most cells need no font built.
-                static const host::Style plain;
-                if (s.fontName == plain.fontName && s.fontSize == plain.fontSize && !s.bold) return {};
-                QFont font(QString::fromStdString(s.fontName));
-                font.setPointSizeF(s.fontSize * 0.75);  // the grid draws at three quarters
-                font.setBold(s.bold);
-                return font;
-            }
-            default: return {};
+int SheetModel::FontNumber(const std::string& name, double size, bool bold) const {
+    const QString family = QString::fromStdString(name);
+    const double points = size * 0.75;  // the grid draws at three quarters
+    for (size_t i = 0; i < fonts_.size(); ++i)
+        if (fonts_[i].family() == family && fonts_[i].pointSizeF() == points &&
+            fonts_[i].bold() == bold)
+            return int(i);
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    fonts_.push_back(font);
+    return int(fonts_.size() - 1);
+}
+
+CellLook SheetModel::Build(const host::SheetData& sheet, int row, int column) const {
+    CellLook look;
+    look.text = QString::fromStdString(host::DisplayText(sheet, row, column));
+    const host::Style& s = host::mutate::EffectiveStyle(sheet, row, column);
+    Qt::Alignment v = s.verticalAlignment == host::xlTop      ? Qt::AlignTop
+                      : s.verticalAlignment == host::xlCenter ? Qt::AlignVCenter
+                                                              : Qt::AlignBottom;
+    Qt::Alignment h;
+    if (s.horizontalAlignment == host::xlCenter)
+        h = Qt::AlignHCenter;
+    else if (s.horizontalAlignment == host::xlRight)
+        h = Qt::AlignRight;
+    else if (s.horizontalAlignment == host::xlLeft)
+        h = Qt::AlignLeft;
+    else {
+        // General: numbers to the right, everything else to the left.
+        const host::Cell* c = sheet.cells.Find(row, column);
+        const bool number = c && (c->value.IsNumber() || c->value.IsDate());
+        h = number ? Qt::AlignRight : Qt::AlignLeft;
+    }
+    look.alignment = h | v;
+    if (auto fill = ConditionalFill(sheet, row, column))
+        look.fill = *fill;
+    else if (s.interiorColorIndex != host::xlColorIndexNone)
+        look.fill = ColorOf(s.interiorColor);
+    if (s.fontColorIndex != host::xlColorIndexAutomatic) look.color = ColorOf(s.fontColor);
+    // The grid's own font is the host's default one: most cells need no font of their own.
+    static const host::Style plain;
+    if (s.fontName != plain.fontName || s.fontSize != plain.fontSize || s.bold)
+        look.font = FontNumber(s.fontName, s.fontSize, s.bold);
+    // Left, top, bottom, right follow the two diagonals in the host's order.
+    for (size_t e = 0; e < 4; ++e) {
+        look.edges[e] = EdgeOf(s.borders[e + 2]);
+        look.bordered = look.bordered || look.edges[e].color.isValid();
+    }
+    return look;
+}
+
+const CellLook& SheetModel::Look(int row, int column) const {
+    static const CellLook nothing;
+    const std::shared_ptr<const host::SheetData> held = SheetHeld();
+    const host::SheetData* sheet = held.get();
+    if (!sheet) return nothing;
+    // A change that no refresh told of still shows: what was kept is no longer trusted.
+    const uint64_t changes = sheet->book ? sheet->book->journal.Changes() : 0;
+    if (sheet != keptSheet_ || changes != keptChanges_ || kept_.size() > kKeptLooks) {
+        kept_.clear();
+        keptSheet_ = sheet;
+        keptPin_ = held;
+        keptChanges_ = changes;
+    }
+    auto [it, added] = kept_.try_emplace(KeyOf(row, column));
+    if (added) {
+        try {
+            it->second = Build(*sheet, row + 1, column + 1);
+        } catch (const runtime::Error&) {
+            it->second = CellLook{};  // a displayed text never stops the window
         }
-    } catch (const runtime::Error&) {
-        return {};  // a displayed text never stops the window
+    }
+    return it->second;
+}
+
+QVariant SheetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const CellLook& look = Look(index.row(), index.column());
+    switch (role) {
+        case Qt::DisplayRole:
+            return look.text;
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(look.alignment);
+        case Qt::BackgroundRole:
+            return look.fill.isValid() ? QVariant(look.fill) : QVariant();
+        case Qt::ForegroundRole:
+            return look.color.isValid() ? QVariant(look.color) : QVariant();
+        case Qt::FontRole:
+            return look.font < 0 ? QVariant() : QVariant(Font(look.font));
+        default:
+            return {};
     }
 }
 
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return QString::fromStdString(host::ColumnLetters(section + 1));
+    if (orientation == Qt::Horizontal)
+        return QString::fromStdString(host::ColumnLetters(section + 1));
     return section + 1;
 }
 
-void SheetModel::Refresh() {
+void SheetModel::RefreshEverything() {
+    kept_.clear();
+    keptSheet_ = nullptr;
+    keptPin_.reset();
+    const std::shared_ptr<const host::SheetData> held = SheetHeld();
+    const host::SheetData* sheet = held.get();
+    shownSheet_ = sheet;
+    shownPin_ = held;
+    shownBook_ = sheet ? sheet->book : nullptr;
+    shownChanges_ = shownBook_ ? shownBook_->journal.Changes() : 0;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void SheetModel::Forget(int row1, int column1, int row2, int column2) {
+    std::erase_if(kept_, [&](const auto& entry) {
+        const int row = int(entry.first >> 32), column = int(uint32_t(entry.first));
+        return row >= row1 && row <= row2 && column >= column1 && column <= column2;
+    });
+}
+
+void SheetModel::Refresh() {
+    const host::SheetData* sheet = Sheet();
+    const host::WorkbookData* book = sheet ? sheet->book : nullptr;
+    if (!sheet || !book || sheet != shownSheet_ || book != shownBook_) return RefreshEverything();
+    const uint64_t changes = book->journal.Changes();
+    if (changes == shownChanges_) return;  // nothing the journal knows of
+    const auto& entries = book->journal.Entries();
+    const uint64_t count = changes - shownChanges_;
+    if (count > entries.size()) return RefreshEverything();
+    // Formulas on the sheet may follow any value or name, anywhere: then every cell is redrawn.
+    // Otherwise a change shows only over its own cells.
+    const bool formulas = !sheet->formulaCells.empty();
+    std::vector<host::Rect> areas;
+    for (auto e = entries.end() - std::ptrdiff_t(count); e != entries.end(); ++e) {
+        switch (e->kind) {
+            case host::ChangeKind::Cells:
+            case host::ChangeKind::Clear:
+                if (formulas) return RefreshEverything();
+                [[fallthrough]];
+            case host::ChangeKind::Formats:
+            case host::ChangeKind::Conditions:
+            case host::ChangeKind::Links:
+            case host::ChangeKind::Merges:
+            case host::ChangeKind::Protection:
+                if (e->sheet == sheet->id) areas.push_back(e->area);
+                break;
+            case host::ChangeKind::Names:
+                if (formulas) return RefreshEverything();
+                break;
+            default:
+                return RefreshEverything();  // lines moved, sheets changed, widths
+        }
+    }
+    const uint64_t before = shownChanges_;
+    shownChanges_ = changes;
+    for (host::Rect a : areas) {
+        // A merged area drawn partly inside the change is drawn whole.
+        for (const host::Rect& m : sheet->merges)
+            if (m.row1 <= a.row2 && m.row2 >= a.row1 && m.column1 <= a.column2 &&
+                m.column2 >= a.column1)
+                a = host::Rect{std::min(a.row1, m.row1), std::min(a.column1, m.column1),
+                               std::max(a.row2, m.row2), std::max(a.column2, m.column2)};
+        const int r1 = std::clamp(a.row1, 1, host::kMaxRows) - 1;
+        const int c1 = std::clamp(a.column1, 1, host::kMaxColumns) - 1;
+        const int r2 = std::clamp(a.row2, 1, host::kMaxRows) - 1;
+        const int c2 = std::clamp(a.column2, 1, host::kMaxColumns) - 1;
+        Forget(r1, c1, r2, c2);
+        emit dataChanged(index(r1, c1), index(r2, c2));
+    }
+    // What is still kept is what the changes left alone.
+    if (keptSheet_ == sheet && keptChanges_ == before)
+        keptChanges_ = changes;
+    else
+        kept_.clear();
 }
 
 }  // namespace desktop

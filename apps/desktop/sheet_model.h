@@ -3,21 +3,51 @@
 // is asked of the host then, so a sheet of a million cells opens at once and costs what the
 // screen shows. Displayed texts, alignment, fill and font as the host formats them, the
 // conditional formats that apply (the selection highlight is made of them).
+//
+// What a cell looks like is worked out once and kept while the workbook has not changed, so
+// that repainting a screen (scrolling back, a selection moving) asks the host nothing again.
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace host {
 class Application;
 struct SheetData;
-}
+struct WorkbookData;
+}  // namespace host
 
 namespace desktop {
 
+// One edge of a cell's border as it is drawn.
+struct EdgeLook {
+    QColor color;  // invalid: no line
+    int width = 1;
+    Qt::PenStyle style = Qt::SolidLine;
+};
+
+struct CellLook {
+    QString text;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignBottom;
+    QColor fill;                    // invalid: no fill
+    QColor color;                   // invalid: the automatic colour
+    int font = -1;                  // into SheetModel::Font; -1 the grid's own font
+    std::array<EdgeLook, 4> edges;  // left, top, bottom, right
+    bool bordered = false;
+    // Drawn once already: the view keeps a text once it shows a second time.
+    mutable bool shown = false;
+};
+
 class SheetModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit SheetModel(host::Application& app, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -25,15 +55,39 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The host changed: repaint what the view shows.
-    void Refresh();
-    // The active sheet's data, or null for a chart sheet or no workbook.
-    const host::SheetData* Sheet() const;
+    // What the view draws for a cell (0-based), from the host or from what is kept.
+    const CellLook& Look(int row, int column) const;
+    const QFont& Font(int number) const { return fonts_[size_t(number)]; }
 
-private:
+    // The host changed: repaints the cells that changed since the last refresh, or every
+    // cell when that cannot be told (another sheet, values that formulas may follow).
+    void Refresh();
+    // Forgets everything kept and repaints every cell.
+    void RefreshEverything();
+    // The active sheet's data, or null for a chart sheet or no workbook.
+    const host::SheetData* Sheet() const { return SheetHeld().get(); }
+    std::shared_ptr<const host::SheetData> SheetHeld() const;
+
+  private:
+    CellLook Build(const host::SheetData& sheet, int row, int column) const;
     std::optional<QColor> ConditionalFill(const host::SheetData& sheet, int row, int column) const;
+    int FontNumber(const std::string& name, double size, bool bold) const;
+    void Forget(int row1, int column1, int row2, int column2);
 
     host::Application& app_;
+    // Kept looks, by row and column; valid for `keptSheet_` while its workbook's change count
+    // is `keptChanges_`. The sheets are held weakly as well: their memory stays while held, so
+    // no sheet made later stands where a sheet gone stood and is taken for it.
+    mutable std::unordered_map<uint64_t, CellLook> kept_;
+    mutable const host::SheetData* keptSheet_ = nullptr;
+    mutable std::weak_ptr<const host::SheetData> keptPin_;
+    mutable uint64_t keptChanges_ = 0;
+    mutable std::vector<QFont> fonts_;
+    // Where the last refresh left the host.
+    const host::SheetData* shownSheet_ = nullptr;
+    std::weak_ptr<const host::SheetData> shownPin_;
+    const host::WorkbookData* shownBook_ = nullptr;
+    uint64_t shownChanges_ = 0;
 };
 
 // &H00BBGGRR& as the host keeps colours.

@@ -1,7 +1,6 @@
 #include "host/address.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace host {
 
@@ -15,12 +14,18 @@ std::string ColumnLetters(int column) {
     return out;
 }
 
+namespace {
+// Column letters are ASCII letters in any locale.
+bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
 int ColumnNumber(std::string_view letters) {
     if (letters.empty() || letters.size() > 3) return 0;
     int n = 0;
     for (char ch : letters) {
-        if (!std::isalpha(static_cast<unsigned char>(ch))) return 0;
-        n = n * 26 + (std::toupper(static_cast<unsigned char>(ch)) - 'A' + 1);
+        if (!IsAlpha(ch)) return 0;
+        n = n * 26 + ((ch & ~0x20) - 'A' + 1);
     }
     return n <= kMaxColumns ? n : 0;
 }
@@ -33,9 +38,6 @@ struct Ref {
     RefKind kind;
     int row = 0, column = 0;
 };
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 // One end of an area: $A$1, A1, $3, 3, $C, C.
 std::optional<Ref> ParseRef(std::string_view s) {
@@ -58,7 +60,8 @@ std::optional<Ref> ParseRef(std::string_view s) {
     Ref ref{};
     if (!digits.empty()) {
         if (digits.size() > 5 || digits[0] == '0') return std::nullopt;
-        ref.row = std::stoi(std::string(digits));
+        ref.row = 0;
+        for (char d : digits) ref.row = ref.row * 10 + (d - '0');
         if (ref.row < 1 || ref.row > kMaxRows) return std::nullopt;
     }
     if (!letters.empty()) {
@@ -146,8 +149,28 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view text, char sep
 
 }  // namespace
 
+namespace {
+// No comma, space, quote or "!": one area on no named sheet, if anything.
+bool IsPlain(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return c == ',' || c == ' ' || c == '\'' || c == '!'; });
+}
+}  // namespace
+
+std::optional<Rect> ParsePlainArea(std::string_view text) {
+    if (text.empty() || !IsPlain(text)) return std::nullopt;
+    return ParseArea(text);
+}
+
 std::optional<ParsedAddress> ParseAddress(std::string_view text) {
     ParsedAddress out;
+    if (IsPlain(text)) {
+        // The commonest address, one area on the active sheet ("A1", "B2:C9"): nothing to split.
+        auto ref = ParsePlainArea(text);
+        if (!ref) return std::nullopt;
+        out.areas.push_back(*ref);
+        return out;
+    }
     bool first = true;
     // Commas join areas; a space between references is their intersection and binds tighter
     // ("A1:B5 B2:C3,D4" is B2:B3 and D4).

@@ -24,6 +24,8 @@ struct ParsedAddress {
 // Parses A1, $A$1, A1:B2, 1:1, 4:6, a:a, D:E, 'My sheet'!A1, Sheet1!A1:B2 and several areas
 // joined by commas ("A1:B2,D4"). Letter case is ignored. Returns nothing for a bad address.
 std::optional<ParsedAddress> ParseAddress(std::string_view text);
+// One area with no sheet ("A1", "$B2:C9", "3:4"); nothing for anything else, valid or not.
+std::optional<Rect> ParsePlainArea(std::string_view text);
 
 // $A$1, $A$1:$B$2, $1:$3 for whole rows, $A:$B for whole columns; the flags drop the "$".
 std::string FormatArea(const Rect& area, bool rowAbsolute = true, bool columnAbsolute = true);

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "host/address.h"
+#include "host/calc/arithmetic.h"
 #include "host/calc_model.h"
 #include "host/format/format_cache.h"
 #include "host/host_clock.h"
 #include "host/internal/application_access.h"
 #include "host/model.h"
+#include "host/mutation.h"
 #include "host/names_compare.h"
 #include "runtime/clock.h"
 #include "runtime/error.h"
@@ -72,6 +74,15 @@ void Application::SelectShape(const std::string& typeName) {
 }
 
 host::Range Application::Range(std::string_view address) const {
+    if (auto area = ParsePlainArea(address)) {
+        // One area of the active sheet, the way tools name cells in loops: no list to build.
+        auto book = activeBook_.lock();
+        if (!book) Raise(err::ObjectVariableNotSet);
+        auto sheet = book->active.lock();
+        if (!sheet) Raise(err::ObjectVariableNotSet);
+        mutate::CheckAlive(*sheet);
+        return host::Range(std::move(sheet), *area);
+    }
     auto parsed = ParseAddress(address);
     if (!parsed) Raise(err::Application, "Method 'Range' of object '_Global' failed");
     if (parsed->sheet) {
@@ -163,11 +174,15 @@ bool PlainFormulaText(std::string_view text) {
 Evaluation Application::EvaluateOn(const host::Worksheet& context,
                                    std::string_view expression) const {
     // The host evaluates at most 255 characters; a longer text gives #VALUE!.
-    if (runtime::Len(expression) > 255) return Evaluation{std::nullopt, runtime::ErrorValue::Value};
+    if (expression.size() > 255 && runtime::Len(expression) > 255)
+        return Evaluation{std::nullopt, runtime::ErrorValue::Value};
     std::string_view text = expression;
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    // Plain arithmetic is neither a name nor an address and needs no sheet: the engine would
+    // take the same short way for it.
+    if (auto plain = calc::EvaluateArithmetic(text)) return Evaluation{std::nullopt, *plain};
     if (PlainFormulaText(text)) return calc_->Evaluate(context, text);
     const auto& sheet = context.Data();
     WorkbookData& book = *sheet->book;

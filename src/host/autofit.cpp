@@ -21,6 +21,8 @@ constexpr double kStandardWidth = 8.38;
 constexpr double kAutoFitMargin = 0.63;
 
 bool IsWide(char32_t c) {
+    if (c < 0x1100) return false;  // ASCII, Latin and the like, the commonest after CJK
+    if (c >= 0x4E00 && c <= 0x9FFF) return true;
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
            (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
@@ -64,7 +66,18 @@ private:
 // CJK and full-width characters take two half-widths, the others one.
 int HalfWidths(std::string_view text) {
     int n = 0;
-    for (char32_t c : runtime::Decode(text)) n += IsWide(c) ? 2 : 1;
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    for (size_t i = 0; i < text.size();) {
+        // Lead bytes E5 to E9 with two continuation bytes are U+5000 to U+9FFF, all of them
+        // CJK ideographs: the commonest wide characters by far.
+        const unsigned char lead = byte(i);
+        if (lead >= 0xE5 && lead <= 0xE9 && i + 2 < text.size() && (byte(i + 1) & 0xC0) == 0x80 &&
+            (byte(i + 2) & 0xC0) == 0x80) {
+            n += 2, i += 3;
+            continue;
+        }
+        n += IsWide(runtime::NextCodePointFast(text, i)) ? 2 : 1;
+    }
     return n;
 }
 
@@ -77,19 +90,23 @@ class ShownWidths {
 public:
     explicit ShownWidths(const SheetData& sheet) : sheet_(sheet) {}
     int Of(int row, int column, const Cell& cell) {
-        const uint32_t style = cell.style ? cell.style : mutate::EffectiveStyleId(sheet_, row, column);
+        const uint32_t style =
+            cell.style ? cell.style : mutate::InheritedStyleId(sheet_, row, column);
         if (cell.value.IsNumber()) {
             const NumberKey key{std::bit_cast<uint64_t>(cell.value.AsNumber()), style};
             auto [it, added] = numbers_.try_emplace(key, 0);
-            if (added) it->second = Measure(row, column);
+            if (added) it->second = Measure(row, column, cell);
             return it->second;
         }
         if (cell.value.IsText()) {
+            // A text that shows as it stands is measured as it is: hashing it costs as much.
+            if (TextShowsAsItStands(sheet_.book->styles.Get(style).numberFormat))
+                return HalfWidths(cell.value.AsText());
             auto [it, added] = texts_.try_emplace(TextKey{cell.value.AsText(), style}, 0);
-            if (added) it->second = Measure(row, column);
+            if (added) it->second = Measure(row, column, cell);
             return it->second;
         }
-        return Measure(row, column);
+        return Measure(row, column, cell);
     }
 
 private:
@@ -111,9 +128,12 @@ private:
             return std::hash<std::string_view>()(k.text) ^ (size_t(k.style) * 0x9E3779B97F4A7C15ull);
         }
     };
-    int Measure(int row, int column) const { return HalfWidths(DisplayText(sheet_, row, column)); }
+    int Measure(int row, int column, const Cell& cell) {
+        return HalfWidths(DisplayTextView(sheet_, row, column, cell, scratch_));
+    }
 
     const SheetData& sheet_;
+    std::string scratch_;
     std::unordered_map<NumberKey, int, Hash> numbers_;
     std::unordered_map<TextKey, int, Hash> texts_;
 };

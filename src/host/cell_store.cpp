@@ -1,6 +1,9 @@
 #include "host/cell_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
+#include <string_view>
 
 namespace host {
 
@@ -66,8 +69,30 @@ void CellStore::WriteValue(int row, int column, const runtime::Variant& value) {
         return;
     }
     Cell& c = Touch(row, column);
-    c.value = value;
+    c.value = recent_.Make(value);
     c.formula.reset();
+}
+
+CellValue SharedTexts::Make(const runtime::Variant& v) {
+    if (!v.IsText() || v.AsText().size() <= CellValue::kInline) return CellValue(v);
+    const std::string_view text = v.AsText();
+    if (slots_.empty()) slots_.resize(size_);
+    const size_t hash = std::hash<std::string_view>{}(text);
+    // Four places a text may sit; when all hold others, one of them gives way.
+    const size_t mask = slots_.size() - 1;
+    Slot* free = nullptr;
+    for (size_t i = 0; i < 4; ++i) {
+        Slot& slot = slots_[(hash + i) & mask];
+        if (slot.value.IsEmpty()) {
+            free = &slot;
+            break;
+        }
+        if (slot.hash == hash && slot.value.AsText() == text) return slot.value;
+    }
+    if (!free) free = &slots_[(hash + ((hash >> 40) & 3)) & mask];
+    free->hash = hash;
+    free->value = CellValue(v);
+    return free->value;
 }
 
 void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> values) {
@@ -76,17 +101,20 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
         return;
     }
     const int width = area.Width();
+    const bool repeated = values.size() == size_t(width) && area.Height() > 1;
+    SharedTexts texts(std::min(size_t(area.CellCount()), size_t(4096)));
     if (area.row2 > LastRow()) rows_.resize(area.row2);
     for (int r = area.row1; r <= area.row2; ++r) {
         Row& row = rows_[r - 1];
-        const runtime::Variant* src = values.data() + size_t(r - area.row1) * width;
+        const runtime::Variant* src =
+            values.data() + (repeated ? 0 : size_t(r - area.row1) * width);
         auto first = LowerBound(row, area.column1);
         if (row.empty()) {
             // Nothing there yet: the cells go straight from the source into the row.
             row.reserve(width);
             for (int i = 0; i < width; ++i)
                 if (!src[i].IsEmpty())
-                    row.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
+                    row.emplace_back(area.column1 + i, Cell{{}, 0, texts.Make(src[i])});
             count_ += row.size();
             continue;
         }
@@ -95,7 +123,7 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
             fresh.reserve(width);
             for (int i = 0; i < width; ++i)
                 if (!src[i].IsEmpty())
-                    fresh.emplace_back(area.column1 + i, Cell{{}, 0, CellValue(src[i])});
+                    fresh.emplace_back(area.column1 + i, Cell{{}, 0, texts.Make(src[i])});
             count_ += fresh.size();
             row.insert(first, std::make_move_iterator(fresh.begin()),
                        std::make_move_iterator(fresh.end()));
@@ -107,7 +135,7 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
         const auto isEmpty = [](const runtime::Variant& v) { return v.IsEmpty(); };
         if (end - first == width && std::none_of(src, src + width, isEmpty)) {
             for (int i = 0; i < width; ++i, ++first) {
-                first->value = src[i];
+                first->value = texts.Make(src[i]);
                 first->formula.reset();
             }
             continue;
@@ -125,7 +153,7 @@ void CellStore::WriteBlock(const Rect& area, std::span<const runtime::Variant> v
                 ++it;
                 --count_;
             }
-            cell.value = src[i];
+            cell.value = texts.Make(src[i]);
             cell.formula.reset();
             if (!cell.IsUnused()) {
                 merged.emplace_back(col, std::move(cell));

@@ -1,8 +1,11 @@
 #pragma once
 // The sparse cell store of one worksheet: a vector of rows up to the last row that holds a
-// cell, each row a column-sorted vector of cells. Memory and time follow the cells that hold
-// something; inserting rows moves only the rows below.
+// cell, each row its column-sorted cells (one kept in the row itself, more in an array).
+// Memory and time follow the cells that hold something; inserting rows moves only the rows
+// below.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/cell_row.h"
 #include "host/cell_value.h"
 #include "host/geometry.h"
 #include "runtime/variant.h"
@@ -19,7 +23,7 @@ namespace host {
 // A cell's formula; its content belongs to the calculation engine.
 struct FormulaData;
 
-// 24 bytes with its column (see CellStore::Entry): the value is last and shares its padding,
+// 20 bytes with its column (see CellStore::Entry): the value is last and shares its padding,
 // so that the store's column fits in the bytes behind it.
 struct Cell {
     FormulaSlot formula;  // none for a constant
@@ -30,18 +34,43 @@ struct Cell {
     bool IsUnused() const noexcept { return IsBlank() && style == 0; }
 };
 
+// A cell in its row: the column sits in the cell's spare bytes. Assigning a Cell leaves the
+// column alone; only the store moves entries.
+struct CellEntry : Cell {
+    CellEntry() = default;
+    CellEntry(int c, Cell cell) : Cell(std::move(cell)), column(uint16_t(c)) {}
+    Cell& cell() noexcept { return *this; }
+    const Cell& cell() const noexcept { return *this; }
+    uint16_t column = 0;
+};
+
+// Texts written near each other share one block (a column of a few thousand names,
+// categories or codes costs each once): a small table of the texts met last, by their hash,
+// each held by the table until another takes its place. Short texts live in the cell anyway
+// and are not looked up. A copy starts empty.
+class SharedTexts {
+public:
+    // Room for about `size` texts, rounded up to a power of two.
+    explicit SharedTexts(size_t size) : size_(std::bit_ceil(std::max<size_t>(size, 4))) {}
+    SharedTexts(const SharedTexts& other) : size_(other.size_) {}
+    SharedTexts& operator=(const SharedTexts&) { return *this; }
+
+    // v as a cell keeps it; a long text equal to one met lately shares its block.
+    CellValue Make(const runtime::Variant& v);
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        CellValue value;
+    };
+    size_t size_;
+    std::vector<Slot> slots_;  // made at the first long text
+};
+
 class CellStore {
 public:
-    // A cell in its row: the column sits in the cell's spare bytes. Assigning a Cell leaves
-    // the column alone; only the store moves entries.
-    struct Entry : Cell {
-        Entry() = default;
-        Entry(int c, Cell cell) : Cell(std::move(cell)), column(uint16_t(c)) {}
-        Cell& cell() noexcept { return *this; }
-        const Cell& cell() const noexcept { return *this; }
-        uint16_t column = 0;
-    };
-    using Row = std::vector<Entry>;  // sorted by column
+    using Entry = CellEntry;
+    using Row = CompactRow<Entry>;  // sorted by column
 
     const Cell* Find(int row, int column) const;
     Cell* FindMutable(int row, int column);
@@ -62,9 +91,13 @@ public:
     }
 
     // A constant into one cell; Empty clears the value and formula but keeps the format.
+    // A long text equal to one the store was given lately shares its block.
     void WriteValue(int row, int column, const runtime::Variant& value);
-    // Writes `values` (row-major, area.Height() x area.Width()) into `area` straight from the
-    // source, in one pass; empty values erase unused cells.
+    // `value` as this store keeps it, for a cell filled by other means (a file read).
+    CellValue Stored(const runtime::Variant& value) { return recent_.Make(value); }
+    // Writes `values` (row-major, area.Height() x area.Width(), or one row of area.Width()
+    // that every row repeats) into `area` straight from the source, in one pass; empty
+    // values erase unused cells.
     void WriteBlock(const Rect& area, std::span<const runtime::Variant> values);
     // Changes every existing cell of `area` by strip(cell) and drops those left unused.
     template <class Strip>
@@ -109,7 +142,9 @@ private:
     static Row::iterator LowerBound(Row& row, int column);
 
     std::vector<Row> rows_;
-    static_assert(sizeof(Entry) == 24, "a cell and its column take 24 bytes");
+    SharedTexts recent_{64};  // the texts of single writes
+    static_assert(sizeof(Entry) == 20, "a cell and its column take 20 bytes");
+    static_assert(sizeof(Row) == 24, "a row of one cell needs no room of its own");
     size_t count_ = 0;
 };
 
@@ -118,8 +153,8 @@ void CellStore::Visit(Store& store, const Rect& area, F&& f) {
     int last = std::min(area.row2, store.LastRow());
     for (int r = area.row1; r <= last; ++r) {
         auto& row = store.rows_[r - 1];
-        for (auto it = LowerBound(row, area.column1); it != row.end() && it->column <= area.column2;
-             ++it)
+        const auto end = row.end();  // f changes cells, never the row's length
+        for (auto it = LowerBound(row, area.column1); it != end && it->column <= area.column2; ++it)
             f(r, int(it->column), it->cell());
     }
 }

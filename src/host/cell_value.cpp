@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "host/text_slabs.h"
 #include "runtime/error.h"
 
 namespace host {
@@ -21,7 +22,7 @@ void CellValue::SetText(std::string_view text) {
         return;
     }
     inline_ = 0;
-    void* raw = ::operator new(sizeof(TextBlock) + text.size());
+    void* raw = text_slabs::Allocate(sizeof(TextBlock) + text.size());
     auto* block = new (raw) TextBlock{1, uint32_t(text.size())};
     std::memcpy(block->Chars(), text.data(), text.size());
     SetPointer(block);
@@ -66,8 +67,9 @@ void CellValue::Release() noexcept {
     if (HasBlock()) {
         TextBlock* block = Pointer<TextBlock>();
         if (--block->count == 0) {
+            const size_t bytes = sizeof(TextBlock) + block->size;
             block->~TextBlock();
-            ::operator delete(block);
+            text_slabs::Free(block, bytes);
         }
     } else if (IsArray()) {
         delete Pointer<runtime::Variant>();
@@ -97,9 +99,9 @@ double CellValue::AsNumber() const {
     return NumberUnchecked();
 }
 
-std::string_view CellValue::AsText() const {
-    if (!IsText()) runtime::Raise(runtime::err::TypeMismatch);
-    if (inline_) return {reinterpret_cast<const char*>(bits_), size_t(inline_ - 1)};
+void CellValue::NotText() { runtime::Raise(runtime::err::TypeMismatch); }
+
+std::string_view CellValue::BlockText() const noexcept {
     const TextBlock* block = Pointer<TextBlock>();
     return {block->Chars(), block->size};
 }
@@ -125,6 +127,37 @@ runtime::Variant CellValue::ToVariant() const {
         case Type::Array: return *Pointer<runtime::Variant>();
     }
     return {};
+}
+
+uint32_t FormulaSlot::Take(std::shared_ptr<FormulaData> f) {
+    Table& t = Slots();
+    uint32_t slot;
+    if (!t.free.empty()) {
+        slot = t.free.back();
+        t.free.pop_back();
+    } else {
+        slot = t.next++;
+        if ((slot >> kChunkBits) == t.chunks.size())
+            t.chunks.push_back(
+                std::make_unique<std::shared_ptr<FormulaData>[]>(size_t(1) << kChunkBits));
+    }
+    At(slot) = std::move(f);
+    return slot;
+}
+
+void FormulaSlot::Give(uint32_t slot) noexcept {
+    At(slot).reset();
+    Table& t = Slots();
+    try {
+        t.free.push_back(slot);
+    } catch (...) {
+        // Out of memory for the free list: the slot stays empty and unused; nothing is lost.
+    }
+}
+
+size_t FormulaSlot::SlotsInUse() noexcept {
+    const Table& t = Slots();
+    return t.next - 1 - t.free.size();
 }
 
 }  // namespace host

@@ -67,7 +67,7 @@ int BookImport::AddSheet(const std::string& name, bool chart) {
 void BookImport::SetValue(int sheet, int row, int column, const runtime::Variant& value,
                           uint32_t style) {
     Cell& cell = impl_->ChangeOf(sheet).Touch(row, column);
-    cell.value = value;
+    cell.value = impl_->Sheet(sheet).cells.Stored(value);  // a file's repeated texts shared
     cell.style = style;
 }
 

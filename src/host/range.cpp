@@ -280,6 +280,14 @@ void Range::ReadStoredValues(std::vector<StoredValue>& out) const {
     });
 }
 
+std::string_view Range::ShownText(const StoredValue& stored, std::string& scratch) const {
+    const SheetData& sheet = *Sheet();
+    calc::Settle(sheet);
+    const Cell* cell = sheet.cells.Find(stored.row, stored.column);
+    if (!cell) return {};
+    return DisplayTextView(sheet, stored.row, stored.column, *cell, scratch);
+}
+
 namespace {
 
 // A cell holds at most 32,767 characters: a longer text is refused before anything is written.
@@ -308,6 +316,12 @@ void Range::SetValue(const Variant& value) {
         }
         if (!value.IsArray() && a.CellCount() == 1) {
             calc::WriteEntries(sheet, a, std::span(&value, 1));
+            continue;
+        }
+        if (!value.IsArray() && !value.IsText() && !value.IsDate()) {
+            // A plain value over the area: one row of it, which the store repeats down the
+            // rows, rather than a copy for every cell beside the cells themselves.
+            mutate::WriteBlock(sheet, a, std::vector<Variant>(size_t(a.Width()), value));
             continue;
         }
         std::vector<Variant> values(size_t(a.CellCount()));

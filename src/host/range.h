@@ -91,6 +91,9 @@ public:
     // The first area's cells that hold a value, row by row, left to right, into `out` (cleared
     // first); the others read as Empty. The pointers hold until the sheet next changes.
     void ReadStoredValues(std::vector<StoredValue>& out) const;
+    // The text such a cell shows, as Text reads it: a text shown as it stands is a view of the
+    // cell (it holds as the pointer does), any other text is built in `scratch`.
+    std::string_view ShownText(const StoredValue& cell, std::string& scratch) const;
     void SetValue(const runtime::Variant& value);
     std::string Text() const;
     void Clear();

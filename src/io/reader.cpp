@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "host/format/number_format.h"
@@ -125,7 +126,11 @@ struct Loader {
     std::vector<uint32_t> xfStyle;  // cell format index -> host format number
     std::vector<bool> xfIsDate;
     std::vector<bool> xfShared;  // a format equal, for the host, to an earlier one
-    std::vector<bool> sstRich;
+    // By shared string: a cell showing it keeps its number in the origin, as the text alone
+    // does not tell it (a rich item, or a repeat of an earlier plain one).
+    std::vector<bool> sstKept;
+    std::string firstSheet;  // the part inflated ahead
+    std::future<std::string> firstSheetXml;
 
     Loader(host::Application& a, const std::string& name) : app(a), import(a, name) {}
 
@@ -291,10 +296,7 @@ void SheetHandler::EndCell() {
     const uint32_t style = loader.StyleOfXf(cellXf);
     // A format the model cannot tell from an earlier one, or a rich text item, is kept by cell.
     const bool xfKept = size_t(cellXf) < loader.xfShared.size() && loader.xfShared[size_t(cellXf)];
-    const bool sstKept =
-        sstIndex >= 0 &&
-        (loader.sstRich[size_t(sstIndex)] ||
-         loader.origin->sstIndex[loader.origin->sst[size_t(sstIndex)]] != uint32_t(sstIndex));
+    const bool sstKept = sstIndex >= 0 && loader.sstKept[size_t(sstIndex)];
     if (xfKept || sstKept)
         origin.cells[uint64_t(row) << 16 | uint64_t(column)] = {xfKept ? cellXf : -1,
                                                                 sstKept ? sstIndex : -1, style};
@@ -463,21 +465,64 @@ void SheetHandler::Element(const xml::Node& n) {
     }
 }
 
+namespace {
+
+// The items of the shared strings, read as they stream by rather than as a tree: an item's
+// text is that of its element and then of each child's in turn (a phonetic guide's left out),
+// as xml::Node::AllText gives it.
+struct StringsHandler : xml::Handler {
+    struct Open {
+        std::string text, children;
+        bool skipped = false;
+    };
+    std::vector<Open> open;  // the elements inside the current item, the item first
+    std::vector<std::string> items;
+    std::vector<bool> rich;
+
+    void Start(std::string_view name, const xml::Attributes&, int depth) override {
+        if (depth == 2 && name == "si") {
+            open.assign(1, Open{});
+            rich.push_back(false);
+            return;
+        }
+        if (depth <= 2 || open.empty()) return;
+        if (depth == 3 && name == "r") rich.back() = true;
+        open.push_back(Open{{}, {}, name == "rPh" || name == "phoneticPr"});
+    }
+    void End(std::string_view, int depth) override {
+        if (depth < 2 || open.empty()) return;
+        Open done = std::move(open.back());
+        open.pop_back();
+        std::string all = std::move(done.text) + done.children;
+        if (open.empty()) {
+            items.push_back(std::move(all));
+        } else if (!done.skipped) {
+            open.back().children += all;
+        }
+    }
+    void Text(std::string_view t) override {
+        if (!open.empty()) open.back().text += t;
+    }
+};
+
+}  // namespace
+
 void Loader::LoadStrings() {
     const std::string xml = Part(origin->sstPart);
     if (xml.empty()) return;
-    auto root = xml::ParseTree(xml);
-    if (!root) Corrupt("the shared strings");
-    for (const xml::Node* si : root->Children("si")) {
-        std::string text = Unescape(si->AllText());
-        const bool rich = si->Child("r") != nullptr;
-        if (!rich) origin->sstIndex.try_emplace(text, uint32_t(origin->sst.size()));
-        sstRich.push_back(rich);
+    StringsHandler h;
+    if (!xml::Parse(xml, h)) Corrupt("the shared strings");
+    for (size_t i = 0; i < h.items.size(); ++i) {
+        std::string text = Unescape(h.items[i]);
+        const bool rich = h.rich[i];
+        const bool first =
+            !rich && origin->sstIndex.try_emplace(text, uint32_t(origin->sst.size())).second;
+        sstKept.push_back(!first);
         origin->sst.push_back(std::move(text));
     }
     // Rich items are found by text only when there is no plain one.
     for (size_t i = 0; i < origin->sst.size(); ++i)
-        origin->sstIndex.try_emplace(origin->sst[i], uint32_t(i));
+        if (h.rich[i]) origin->sstIndex.try_emplace(origin->sst[i], uint32_t(i));
 }
 
 void Loader::LoadStyles() {
@@ -496,7 +541,8 @@ void Loader::LoadStyles() {
 }
 
 void Loader::LoadSheet(int index, SheetOrigin& so) {
-    const std::string xml = Part(so.part);
+    const std::string xml =
+        so.part == firstSheet && firstSheetXml.valid() ? firstSheetXml.get() : Part(so.part);
     if (xml.empty()) Corrupt("the sheet " + so.name + " is missing");
     std::vector<std::string> noteParts;
     for (const Relationship& r : ParseRelationships(Part(RelsPartOf(so.part)), so.part)) {
@@ -572,9 +618,6 @@ void Loader::Load() {
     if (!book) Corrupt("the workbook part");
     if (const xml::Node* pr = book->Child("workbookPr"))
         origin->date1904 = True(pr->Get("date1904"));
-    LoadStrings();
-    LoadStyles();
-
     const xml::Node* sheets = book->Child("sheets");
     if (!sheets) Corrupt("the workbook lists no sheets");
     for (const xml::Node* s : sheets->Children("sheet")) {
@@ -592,6 +635,19 @@ void Loader::Load() {
         origin->sheets.push_back(std::move(so));
     }
     if (origin->sheets.empty()) Corrupt("the workbook has no sheets");
+    // The first worksheet's part is inflated while the strings and styles are read: on its own
+    // reader, as one reader is not to be used from two threads.
+    for (const SheetOrigin& so : origin->sheets) {
+        if (so.chart) continue;
+        firstSheet = so.part;
+        firstSheetXml = std::async(std::launch::async, [bytes = &origin->bytes, part = so.part] {
+            auto p = ZipReader(*bytes).Read(part);
+            return p ? std::move(*p) : std::string();
+        });
+        break;
+    }
+    LoadStrings();
+    LoadStyles();
     for (size_t i = 0; i < origin->sheets.size(); ++i) {
         SheetOrigin& so = origin->sheets[i];
         const int index = import.AddSheet(so.name, so.chart);

@@ -74,20 +74,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+    char32_t cp;
+    const size_t len = SequenceLength(s, i, cp);
+    if (len == 0) return kEscapeBase + static_cast<unsigned char>(s[i++]);
+    i += len;
+    return cp;
+}
+
 std::u32string Decode(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        char32_t cp;
-        const size_t len = SequenceLength(s, i, cp);
-        if (len == 0) {
-            out += kEscapeBase + static_cast<unsigned char>(s[i]);
-            ++i;
-        } else {
-            out += cp;
-            i += len;
-        }
-    }
+    for (size_t i = 0; i < s.size();) out += NextCodePoint(s, i);
     return out;
 }
 

@@ -12,6 +12,28 @@ namespace runtime {
 // Code points of `s`. A bad byte b decodes to U+DC00 + b (a lone surrogate that well-formed
 // UTF-8 can never produce), so Encode(Decode(s)) == s for any bytes at all.
 std::u32string Decode(std::string_view s);
+// The code point at byte `i` of `s` as Decode gives it (a bad byte as U+DC00 + b), with `i`
+// moved past it; for walks that need no decoded copy. `i` must be below s.size().
+char32_t NextCodePoint(std::string_view s, size_t& i);
+// The same, with ASCII and well-formed three-byte sequences (CJK among them) decoded in line.
+inline char32_t NextCodePointFast(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    if ((b0 & 0xF0) == 0xE0 && i + 2 < s.size() && (byte(i + 1) & 0xC0) == 0x80 &&
+        (byte(i + 2) & 0xC0) == 0x80) {
+        const char32_t cp = (char32_t(b0 & 0x0F) << 12) | (char32_t(byte(i + 1) & 0x3F) << 6) |
+                            char32_t(byte(i + 2) & 0x3F);
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+            i += 3;
+            return cp;
+        }
+    }
+    return NextCodePoint(s, i);
+}
 std::string Encode(std::u32string_view cps);
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -1,7 +1,6 @@
 #include "transforms/amount_expression.h"
 
-#include <algorithm>
-#include <vector>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -14,11 +13,6 @@ namespace {
 
 constexpr int kPasses = 11;
 
-struct Rewrite {
-    char32_t from;
-    std::string to;
-};
-
 // "0.01", "0.1", "1", "10", ... "100000000": the decimal text of 10^(pass - 2).
 std::string PowerOfTenText(int pass) {
     if (pass == 0) return "0.01";
@@ -30,51 +24,53 @@ std::string PowerOfTenText(int pass) {
 // that meets it and never again, because no replacement text holds a table character; so
 // rewriting each character by its first pass, left to right, gives the text that the passes
 // give one after another (the spaces of passes 8 to 10 and the space digit of pass 10 are
-// never reached: pass 7 takes every space).
-std::vector<Rewrite> BuildRewrites() {
-    std::vector<Rewrite> rewrites;
-    const auto add = [&](char32_t from, std::string to) {
-        for (const Rewrite& r : rewrites)
-            if (r.from == from) return;
-        rewrites.push_back({from, std::move(to)});
-    };
-    for (int pass = 0; pass < kPasses; ++pass) {
-        add(DigitTable[size_t(pass)], std::to_string(pass));
-        add(UnitTable[size_t(pass)], "*" + PowerOfTenText(pass) + "+");
+// never reached: pass 7 takes every space). Kept as a small open hash, since every character
+// of every amount is looked up.
+class Rewrites {
+public:
+    Rewrites() {
+        for (int pass = 0; pass < kPasses; ++pass) {
+            Add(DigitTable[size_t(pass)], std::to_string(pass));
+            Add(UnitTable[size_t(pass)], "*" + PowerOfTenText(pass) + "+");
+        }
     }
-    return rewrites;
-}
 
-// Sorted by character, for a binary search per character.
-const std::vector<Rewrite>& Rewrites() {
-    static const std::vector<Rewrite> rewrites = [] {
-        std::vector<Rewrite> r = BuildRewrites();
-        std::sort(r.begin(), r.end(),
-                  [](const Rewrite& a, const Rewrite& b) { return a.from < b.from; });
-        return r;
-    }();
-    return rewrites;
-}
+    // The replacement of `c`, or nullptr when no pass rewrites it.
+    const std::string* Find(char32_t c) const {
+        for (size_t i = c % kSlots;; i = (i + 1) % kSlots) {
+            if (slots_[i].to.empty()) return nullptr;
+            if (slots_[i].from == c) return &slots_[i].to;
+        }
+    }
 
-// The expression as it is built: its UTF-8 text, its length in characters, and the byte
-// length of its last character.
-struct Expression {
-    std::string text;
-    long long characters = 0;
-    size_t lastBytes = 0;
+private:
+    void Add(char32_t from, std::string to) {
+        size_t i = from % kSlots;
+        for (; !slots_[i].to.empty(); i = (i + 1) % kSlots)
+            if (slots_[i].from == from) return;  // an earlier pass has it
+        slots_[i] = {from, std::move(to)};
+    }
+
+    static constexpr size_t kSlots = 64;  // 22 entries at most: probes stay short
+    struct Slot {
+        char32_t from = 0;
+        std::string to;  // never empty once used
+    };
+    std::array<Slot, kSlots> slots_;
 };
 
-// Step 2 of the rewriting, with spaces removed first: a space would otherwise turn into a
-// multiplier of 100000.
-std::u32string Prepare(std::string_view text) {
-    std::u32string s;
-    s.reserve(text.size());
-    for (char32_t c : runtime::Decode(text)) {
-        if (c == U' ' || c == U'整') continue;
+const Rewrites& TheRewrites() {
+    static const Rewrites rewrites;
+    return rewrites;
+}
+
+// Step 2 of the rewriting on characters without spaces and 整: a ")" before every 万 and 亿.
+void Prepare(std::u32string_view characters, std::u32string& s) {
+    s.clear();
+    for (char32_t c : characters) {
         if (c == U'万' || c == U'亿') s += U')';
         s += c;
     }
-    return s;
 }
 
 // Puts the "(" that match the ")" before 万 and 亿: X)亿Y)万Z becomes (X)亿(Y)万Z,
@@ -99,12 +95,9 @@ void OpenGroups(std::u32string& s) {
             s.insert(s.begin(), U'(');
             for (long long j = i + 3; j <= lastLook.Value(); ++j) {
                 if (at(j) != U'万') continue;
-                std::u32string opened;
-                for (char32_t c : s) {
-                    opened += c;
-                    if (c == U'亿') opened += U'(';
-                }
-                s = std::move(opened);
+                // Every 亿 becomes 亿(, from the back so that positions ahead stay put.
+                for (size_t k = s.size(); k-- > 0;)
+                    if (s[k] == U'亿') s.insert(s.begin() + std::ptrdiff_t(k) + 1, U'(');
                 break;
             }
             break;
@@ -112,68 +105,75 @@ void OpenGroups(std::u32string& s) {
     }
 }
 
-Expression Substitute(const std::u32string& s) {
-    Expression out;
-    out.text.reserve(s.size() * 8);
-    const std::vector<Rewrite>& rewrites = Rewrites();
+// Steps 5 to 7 into `out`: each character replaced by its first pass, then "+)" and "+*"
+// tidied, then the last character dropped. The tidy is done on the way: replacing every "+)"
+// by ")" and then every "+*" by "*" removes exactly the "+" that the substituted text has
+// right before a ")" or a "*", and that "+" is always the last byte written when its
+// successor comes (a "+" never occurs inside a longer UTF-8 sequence).
+void Substitute(const std::u32string& s, AmountExpression& out) {
+    std::string& text = out.expression;
+    const Rewrites& rewrites = TheRewrites();
+    long long characters = 0;
+    size_t lastBytes = 0;
+    const auto tidy = [&] {
+        if (!text.empty() && text.back() == '+') {
+            text.pop_back();
+            --characters;
+        }
+    };
     for (char32_t c : s) {
-        const auto hit = std::lower_bound(
-            rewrites.begin(), rewrites.end(), c,
-            [](const Rewrite& r, char32_t value) { return r.from < value; });
-        if (hit != rewrites.end() && hit->from == c) {
-            out.text += hit->to;
-            out.characters += static_cast<long long>(hit->to.size());
-            out.lastBytes = 1;
+        if (const std::string* to = rewrites.Find(c)) {
+            if (to->front() == '*') tidy();
+            text += *to;
+            characters += static_cast<long long>(to->size());
+            lastBytes = 1;
         } else {
-            const size_t before = out.text.size();
-            runtime::AppendUtf8(out.text, c);
-            ++out.characters;
-            out.lastBytes = out.text.size() - before;
+            if (c == U')' || c == U'*') tidy();
+            const size_t before = text.size();
+            runtime::AppendUtf8(text, c);
+            ++characters;
+            lastBytes = text.size() - before;
         }
     }
-    return out;
-}
-
-// Every "+" followed by `next` removed, left to right without looking back, as
-// Replace(s, "+" next, next) does. Neither byte occurs inside a longer UTF-8 sequence, and
-// the last character is never the one removed.
-void DropPlusBefore(Expression& e, char next) {
-    std::string& s = e.text;
-    size_t out = 0;
-    for (size_t i = 0; i < s.size();) {
-        if (s[i] == '+' && i + 1 < s.size() && s[i + 1] == next) {
-            s[out++] = next;
-            i += 2;
-            --e.characters;
-            continue;
-        }
-        s[out++] = s[i++];
+    const runtime::Byte counted = runtime::Byte(characters);
+    if (counted.Value() > 0) {
+        out.endsInUnit = lastBytes == 1 && text.back() == '+';
+        text.resize(text.size() - lastBytes);
     }
-    s.resize(out);
 }
 
 }  // namespace
 
-AmountExpression ExpressionFromUppercase(std::string_view text) {
-    AmountExpression result;
-    std::u32string s = Prepare(text);
-    if (s.empty()) return result;
-    if (s.front() == U'负') {
-        result.sign = AmountExpression::Sign::Negative;
-        s.erase(s.begin());
+void AmountCharacters(std::string_view text, std::u32string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = runtime::NextCodePointFast(text, i);
+        if (c != U' ' && c != U'整') out += c;
+    }
+}
+
+void ExpressionFromCharacters(std::u32string_view characters, std::u32string& scratch,
+                              AmountExpression& out) {
+    out.sign = AmountExpression::Sign::None;
+    out.expression.clear();
+    out.endsInUnit = false;
+    if (characters.empty()) return;
+    Prepare(characters, scratch);
+    if (scratch.front() == U'负') {
+        out.sign = AmountExpression::Sign::Negative;
+        scratch.erase(scratch.begin());
     } else {
-        result.sign = AmountExpression::Sign::Positive;
+        out.sign = AmountExpression::Sign::Positive;
     }
-    OpenGroups(s);
-    Expression e = Substitute(s);
-    DropPlusBefore(e, ')');
-    DropPlusBefore(e, '*');
-    const runtime::Byte characters = runtime::Byte(e.characters);
-    if (characters.Value() > 0) {
-        result.endsInUnit = e.lastBytes == 1 && e.text.back() == '+';
-        e.text.resize(e.text.size() - e.lastBytes);
-    }
-    result.expression = std::move(e.text);
+    OpenGroups(scratch);
+    Substitute(scratch, out);
+}
+
+AmountExpression ExpressionFromUppercase(std::string_view text) {
+    std::u32string characters, scratch;
+    AmountCharacters(text, characters);
+    AmountExpression result;
+    ExpressionFromCharacters(characters, scratch, result);
     return result;
 }
 

@@ -33,6 +33,15 @@ struct AmountExpression {
 // error 6, as the 8-bit counters of the rewriting overflow.
 AmountExpression ExpressionFromUppercase(std::string_view text);
 
+// The characters of `text` without its spaces and 整, which neither the rewriting nor the
+// grammar reads, into `out` (cleared first).
+void AmountCharacters(std::string_view text, std::u32string& out);
+// ExpressionFromUppercase on characters that AmountCharacters gave, into `out`, with
+// `scratch` for the text as it is rewritten. Both keep their room from one call to the next,
+// so that a run over many cells allocates nothing per cell.
+void ExpressionFromCharacters(std::u32string_view characters, std::u32string& scratch,
+                              AmountExpression& out);
+
 // Whether `expression` holds only the digits 0 to 9 and . + * ( ), the only characters
 // handed to the host's Evaluate.
 bool IsPlainExpression(std::string_view expression);

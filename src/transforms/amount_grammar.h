@@ -5,6 +5,8 @@
 // 叁元伍拾角) is no amount and stays as it is, where the rewriting alone would turn it into
 // some number.
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace transforms {
@@ -16,5 +18,22 @@ namespace transforms {
 // another). After the groups come an optional digit with 角 and an optional digit with 分,
 // which 零 may precede. 零元 alone is zero.
 bool IsWellFormedAmount(std::string_view text);
+// The same for the characters AmountCharacters gives for a text (without spaces and 整).
+bool IsWellFormedAmount(std::u32string_view characters);
+
+// What a well-formed amount says, as its groups and digits read.
+struct ReadAmount {
+    bool negative = false;  // 负 in front
+    uint64_t yuan = 0;      // the 亿, 万 and 元 groups together
+    int jiao = 0, fen = 0;
+    // The part before 亿 holds a 万 group of its own (壹万贰仟亿): the rewriting then puts
+    // its parentheses otherwise than for the other forms, and when nothing follows that 亿
+    // (endsAtYi) they do not pair at all.
+    bool wanInsideYi = false;
+    bool endsAtYi = false;
+};
+// The reading of `characters` (as AmountCharacters gives them) when they are a well-formed
+// amount, and nothing otherwise.
+std::optional<ReadAmount> ReadWellFormedAmount(std::u32string_view characters);
 
 }  // namespace transforms

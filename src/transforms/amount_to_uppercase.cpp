@@ -5,9 +5,11 @@
 
 #include "tool/context.h"
 #include "host/application.h"
+#include "host/cell_value.h"
 #include "host/worksheet_function.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
+#include "transforms/amount_cells.h"
 #include "transforms/amount_commands.h"
 #include "transforms/amount_words.h"
 #include "ui/ui.h"
@@ -34,7 +36,8 @@ bool IsAmount(const runtime::Variant& v) {
 }
 
 // The written amount, or nothing when it cannot be written to the fen.
-std::optional<std::string> WrittenAmount(const host::Application& app, double value) {
+std::optional<std::string> WrittenAmount(const host::Application& app, double value,
+                                         std::string& hostText) {
     // The whole yuan go through a format of their own: General would stop at 11 characters
     // and lose fen or switch to an exponent.
     static const std::string yuanFormat = "[DBnum2]0";
@@ -44,7 +47,8 @@ std::optional<std::string> WrittenAmount(const host::Application& app, double va
     if (parts->IsZero()) return std::string(kZeroAmount);
     const std::string yuanWords =
         app.WorksheetFunction().Text(runtime::Variant(parts->yuan), yuanFormat);
-    return UppercaseFromHostText(HostAmountText(*parts, yuanWords));
+    HostAmountText(*parts, yuanWords, hostText);
+    return UppercaseFromHostText(hostText);
 }
 
 // Amounts beyond the 15 significant digits a cell holds stay as they are; the closing
@@ -58,64 +62,48 @@ struct TooLong {
     }
 };
 
-// Whether a cell of `r` holds a formula: its value may follow the cells rewritten before it.
-bool HoldsFormulas(const host::Range& r) {
-    try {
-        r.SpecialCells(host::xlCellTypeFormulas);
-        return true;
-    } catch (const runtime::Error&) {
-        return false;
-    }
-}
-
 // One cell at a time, each read just before it is rewritten.
 void ConvertCellByCell(host::Application& app, const host::Range& selection, TooLong& tooLong) {
+    std::string hostText;
     for (host::Range cell : selection) {
         const runtime::Variant value = cell.Value();
         if (!IsAmount(value)) continue;
-        if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value)))
+        if (std::optional<std::string> written = WrittenAmount(app, runtime::CDbl(value), hostText))
             cell.SetValue(std::move(*written));
         else
             tooLong.Note(cell);
     }
 }
 
-// Constants only: each area is read at once and its rewritten cells written back in runs
-// along each row, in the order the cells come; a cell left as it was ends a run.
+// Constants only: the area is read a row at a time, without a copy of the whole block, and its
+// rewritten cells written back in runs.
 void ConvertByRuns(host::Application& app, const host::Range& area, TooLong& tooLong) {
-    const runtime::Variant block = area.Value();
-    const runtime::Array& values = block.AsArray();
-    std::vector<runtime::Variant> run;
-    int runRow = 0, runColumn = 0;
-    auto flush = [&] {
-        if (run.empty()) return;
-        host::Range target = area.Cells(runRow, runColumn);
-        if (run.size() == 1) {
-            target.SetValue(run.front());
-        } else {
-            runtime::Array written(1, int(run.size()));
-            std::move(run.begin(), run.end(), written.Cells().begin());
-            target.Resize(1, int(run.size())).SetValue(runtime::Variant(std::move(written)));
-        }
-        run.clear();
+    struct Stored {
+        int column;
+        runtime::Variant value;
     };
-    for (int r = 1; r <= values.Rows(); ++r) {
-        for (int c = 1; c <= values.Columns(); ++c) {
-            const runtime::Variant& value = values(r, c);
-            std::optional<std::string> written;
-            if (IsAmount(value)) {
-                written = WrittenAmount(app, runtime::CDbl(value));
-                if (!written) tooLong.Note(area.Cells(r, c));
-            }
-            if (!written) {
-                flush();
-                continue;
-            }
-            if (run.empty()) runRow = r, runColumn = c;
-            run.emplace_back(std::move(*written));
+    std::vector<host::Range::StoredValue> cells;
+    std::vector<Stored> row;  // copied, as the writes below may move what the cells point to
+    RunWriter writer(area);
+    std::string hostText;
+    const int rows = int(area.Rows().CountLarge());
+    for (int r = 1; r <= rows; ++r) {
+        area.Rows(r).ReadStoredValues(cells);
+        row.clear();
+        for (const host::Range::StoredValue& cell : cells)
+            if (!cell.date) row.push_back({cell.column, *cell.value});  // a date is no amount
+        const int sheetRow = area.Row() + r - 1;
+        for (const Stored& cell : row) {
+            if (!IsAmount(cell.value)) continue;
+            std::optional<std::string> written =
+                WrittenAmount(app, runtime::CDbl(cell.value), hostText);
+            if (written)
+                writer.Put(sheetRow, cell.column, std::move(*written));
+            else
+                tooLong.Note(area.Cells(r, cell.column - area.Column() + 1));
         }
-        flush();
     }
+    writer.Flush();
 }
 
 }  // namespace

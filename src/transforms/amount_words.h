@@ -34,6 +34,8 @@ std::optional<AmountParts> SplitAmount(double value);
 // digit: a leading "-", the words of the yuan, then "." and the decimal digits, without a
 // trailing zero. `yuanWords` is the host's [DBnum2] text of parts.yuan.
 std::string HostAmountText(const AmountParts& parts, std::string_view yuanWords);
+// The same into `out`, whose room is kept from one amount to the next.
+void HostAmountText(const AmountParts& parts, std::string_view yuanWords, std::string& out);
 
 // Rewrites the host text y of a non-zero amount into the written amount: "." becomes 元 and
 // "-" 负; then 角 and 分 (or 角 alone, or 元整) are placed after the digits according to where

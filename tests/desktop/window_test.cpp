@@ -2,31 +2,39 @@
 // host through Range.Select, Zestra's menu runs its tools, a dialog's controls and buttons
 // act through the form's model, and the cell menu carries Zestra's entry.
 
+#include "host/window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdio>
-#include <tuple>
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <tuple>
 
+#include "cell_delegate.h"
 #include "desktop_host.h"
 #include "form_dialog.h"
-#include "host/window.h"
+#include "highlight/selection_highlight.h"
+#include "host/cell_format.h"
+#include "host/format_constants.h"
+#include "host/model.h"
 #include "host/range.h"
+#include "host/settings.h"
 #include "host/workbook.h"
-#include "io/xlsx.h"
 #include "host/worksheet.h"
+#include "io/xlsx.h"
 #include "main_window.h"
 #include "ui/forms.h"
 
@@ -34,7 +42,7 @@ namespace desktop {
 namespace {
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     WindowTest() {
         host_.Window().show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&host_.Window()));
@@ -64,7 +72,8 @@ protected:
     static void ScreenShot(const QString& name) {
         QDir().mkpath(ZESTRA_SCREENSHOTS);
         QTest::qWait(50);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(ZESTRA_SCREENSHOTS) + "/" + name + ".png");
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(ZESTRA_SCREENSHOTS) + "/" +
+                                                             name + ".png");
     }
     std::string Selection() { return host_.App().Selection().Address(); }
 
@@ -150,7 +159,8 @@ TEST_F(WindowTest, ADialogsControlsActThroughItsForm) {
     // Every text box the person types into reaches the form; OK runs the insertion.
     auto text = [&](const char* name) { return qobject_cast<QLineEdit*>(dialog->Widget(name)); };
     ASSERT_NE(text("Text1"), nullptr);
-    for (auto [name, value] : {std::pair{"Text1", "1"}, {"Text2", "4"}, {"Text3", "1"}, {"Text4", "1"}}) {
+    for (auto [name, value] :
+         {std::pair{"Text1", "1"}, {"Text2", "4"}, {"Text3", "1"}, {"Text4", "1"}}) {
         QLineEdit* edit = text(name);
         ASSERT_NE(edit, nullptr) << name;
         edit->selectAll();
@@ -162,7 +172,8 @@ TEST_F(WindowTest, ADialogsControlsActThroughItsForm) {
     QTest::mouseClick(ok, Qt::LeftButton);
     QTest::qWait(10);
     // One row inserted after each of rows 1 to 4.
-    for (int r : {2, 4, 6, 8}) EXPECT_TRUE(host_.App().Range("A" + std::to_string(r)).Value().IsEmpty()) << r;
+    for (int r : {2, 4, 6, 8})
+        EXPECT_TRUE(host_.App().Range("A" + std::to_string(r)).Value().IsEmpty()) << r;
     EXPECT_EQ(host_.App().Range("A7").Value(), runtime::Variant(1.0));
 }
 
@@ -275,6 +286,156 @@ TEST_F(WindowTest, FrozenPanesStayOnScreenWhileTheRestScrolls) {
     grid->verticalScrollBar()->setValue(5000);
     EXPECT_EQ(shown(a1).view, grid);
     EXPECT_GT(shown(a1).cell.row(), 4999);
+}
+
+// What the grid draws for formats, read back from its pixels.
+TEST_F(WindowTest, TheGridDrawsFormatsAndCutsLongTexts) {
+    host::Worksheet sheet = host_.App().ActiveSheet();
+    sheet.Range("B2").SetValue(runtime::Variant("红"));
+    sheet.Range("B2").Interior().SetColor(255);  // red, as the host keeps colours
+    sheet.Range("C2").SetValue(runtime::Variant(42.0));
+    sheet.Range("C2").Font().SetColor(0xFF0000);  // blue
+    sheet.Range("C2").Font().SetBold(true);
+    sheet.Range("D2").SetValue(runtime::Variant("a text much too long for its cell"));
+    sheet.Range("B4").Borders(host::xlEdgeLeft).SetLineStyle(host::xlContinuous);
+    sheet.Range("B4").Borders(host::xlEdgeLeft).SetWeight(host::xlThick);
+    sheet.Range("B6").SetValue(runtime::Variant("合并"));
+    sheet.Range("B6:C7").Merge();
+    sheet.Range("B6").SetHorizontalAlignment(host::xlCenter);
+    host_.Window().RefreshAll();
+    Screenshot(host_.Window(), "formats");
+
+    const QImage shot = Grid()->viewport()->grab().toImage();
+    auto rect = [&](int row, int column) {
+        return Grid()->visualRect(Grid()->model()->index(row - 1, column - 1));
+    };
+    auto pixels = [&](const QRect& r, auto&& test) {
+        int n = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < r.right(); ++x) n += test(shot.pixelColor(x, y));
+        return n;
+    };
+    const QRect b2 = rect(2, 2);
+    EXPECT_EQ(shot.pixelColor(b2.right() - 2, b2.top() + 2), QColor(255, 0, 0));
+    EXPECT_GT(pixels(rect(2, 3), [](QColor c) { return c.blue() > 150 && c.red() < 100; }), 0);
+    // The long text ends at its own cell: the next one stays blank.
+    EXPECT_GT(pixels(rect(2, 4), [](QColor c) { return c.lightness() < 128; }), 0);
+    EXPECT_EQ(pixels(rect(2, 5), [](QColor c) { return c != QColor(Qt::white); }), 0);
+    const QRect b4 = rect(4, 2), b5 = rect(5, 2);
+    EXPECT_EQ(shot.pixelColor(b4.left() + 1, b4.center().y()), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(b5.left() + 1, b5.center().y()), QColor(Qt::white));
+    // The merged area is drawn as one cell, its text in the middle of both columns.
+    const QRect merged = rect(6, 2);
+    EXPECT_EQ(merged.width(), rect(6, 2).width());
+    EXPECT_GT(merged.width(), b2.width() * 3 / 2);
+    const int left = pixels(QRect(merged.left(), merged.top(), merged.width() / 4, merged.height()),
+                            [](QColor c) { return c.lightness() < 128; });
+    const int middle = pixels(QRect(merged.center().x() - merged.width() / 8, merged.top(),
+                                    merged.width() / 4, merged.height()),
+                              [](QColor c) { return c.lightness() < 128; });
+    EXPECT_EQ(left, 0);
+    EXPECT_GT(middle, 0);
+    // Drawn again, the texts come from what the grid kept of them, looking the same.
+    const QImage again = Grid()->viewport()->grab().toImage();
+    EXPECT_EQ(again, shot);
+    auto* delegate = dynamic_cast<CellDelegate*>(Grid()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_GE(delegate->KeptTexts(), 4);
+}
+
+// The grid scrolls where the host's window says and tells it where it was scrolled; a drag
+// from a frozen pane into the scrolled part selects the cells it ends over.
+TEST_F(WindowTest, ScrollingFollowsTheHostAndDragsCrossThePanes) {
+    GridView* grid = host_.Window().Grid();
+    host::Window window = host_.App().ActiveWindow();
+    host_.App().Range("B2").Select();
+    window.SetFreezePanes(true);
+    window.SetScrollRow(101);
+    host_.Window().RefreshAll();
+    EXPECT_EQ(grid->TopRow(), 100);
+    EXPECT_EQ(grid->rowAt(grid->FrozenHeight() + 1), 100);
+    EXPECT_EQ(window.VisibleRange().Row(), 101);
+    EXPECT_GE(window.VisibleRows(), 20);  // the grid's height, not the host's default
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->value() + 10);
+    EXPECT_EQ(window.ScrollRow(), 111);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->value() + 3);
+    EXPECT_EQ(window.ScrollColumn(), grid->LeftColumn() + 1);
+    EXPECT_GT(window.ScrollColumn(), 2);
+
+    // Pressed on row 1 in the pane over it, let go over row 115 in the scrolled part.
+    QTest::qWait(10);  // the pane takes up the grid's scroll once it is laid out
+    QTableView* top = grid->TopPane();
+    const int first = grid->LeftColumn() + 1;
+    const QPoint from = top->visualRect(top->model()->index(0, first)).center();
+    const QPoint to = top->viewport()->mapFromGlobal(grid->viewport()->mapToGlobal(
+        grid->visualRect(grid->model()->index(114, first + 1)).center()));
+    ASSERT_TRUE(top->viewport()->rect().contains(from));
+    ASSERT_GT(to.y(), top->viewport()->height());
+    QTest::mousePress(top->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), top->viewport()->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top->viewport(), &move);
+    QTest::mouseRelease(top->viewport(), Qt::LeftButton, {}, to);
+    host::Worksheet sheet = host_.App().ActiveSheet();
+    EXPECT_EQ(Selection(),
+              sheet.Cells(1, first + 1).Address() + ":" + sheet.Cells(115, first + 2).Address());
+}
+
+// Collects what a widget is asked to repaint.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// With the highlight on, moving the selection repaints the cells whose look changed: the old
+// and the new selection's rows and columns, not the screen.
+TEST_F(WindowTest, ASelectionChangeRepaintsOnlyWhatChanged) {
+    runtime::Array block(30, 16);
+    for (int r = 1; r <= 30; ++r)
+        for (int c = 1; c <= 16; ++c) block(r, c) = double(r * 100 + c);
+    host_.App().Range("A1:P30").SetValue(runtime::Variant(std::move(block)));
+    host_.Window().RefreshAll();
+    host::SaveSetting(highlight::kAppName, highlight::kSection, highlight::kColorKey, "6");
+    host::SaveSetting(highlight::kAppName, highlight::kSection, highlight::kModeKey, "3");
+    Click(3, 3);
+    QTest::qWait(20);
+    ASSERT_FALSE(host_.App().ActiveSheet().Data()->formatConditions.empty());
+
+    PaintRecorder recorder(Grid()->viewport());
+    Click(6, 5);
+    QTest::qWait(20);
+    host::DeleteSetting(highlight::kAppName, highlight::kSection, highlight::kColorKey);
+    host::DeleteSetting(highlight::kAppName, highlight::kSection, highlight::kModeKey);
+    EXPECT_EQ(Selection(), "$E$6");
+
+    // A cell's repaint takes in the grid line after it.
+    QRegion changed;
+    const QRect port = Grid()->viewport()->rect();
+    for (int row : {3, 6})
+        changed += QRect(0, Grid()->rowViewportPosition(row - 1), port.width(),
+                         Grid()->rowHeight(row - 1) + 1);
+    for (int column : {3, 5})
+        changed += QRect(Grid()->columnViewportPosition(column - 1), 0,
+                         Grid()->columnWidth(column - 1) + 1, port.height());
+    EXPECT_GT(recorder.paints, 0);
+    EXPECT_TRUE(recorder.painted.contains(CellCentre(6, 5)));   // the new band
+    EXPECT_TRUE(recorder.painted.contains(CellCentre(3, 10)));  // the old band, cleared
+    EXPECT_TRUE(recorder.painted.subtracted(changed).isEmpty())
+        << "repainted beyond the bands: " << recorder.painted.boundingRect().width() << "x"
+        << recorder.painted.boundingRect().height();
+    EXPECT_FALSE(recorder.painted.contains(CellCentre(10, 10)));
 }
 
 TEST_F(WindowTest, DisconnectingTakesZestrasMenuAway) {

@@ -96,6 +96,21 @@ TEST_F(XlsxTest, OpensEveryModelledElement) {
     EXPECT_FALSE(s.ProtectContents());
 }
 
+// A shared string's text is its runs' texts in turn, without its phonetic guide.
+TEST_F(XlsxTest, SharedStringsReadRunsAndLeaveOutPhoneticGuides) {
+    Parts in = RichBook();
+    in["xl/sharedStrings.xml"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"3\" "
+        "uniqueCount=\"3\"><si><t>名称</t></si><si><r><rPr><b/></rPr><t>rich</t></r><r><t> "
+        "text</t></r></si><si><t>东京</t><rPh sb=\"0\" eb=\"2\"><t>とうきょう</t></rPh>"
+        "<phoneticPr fontId=\"1\"/></si></sst>";
+    host::Workbook book = Open(app, Fixture(in));
+    host::Worksheet s = book.Sheets().Item("数据");
+    EXPECT_EQ(s.Range("B1").Value(), runtime::Variant("rich text"));
+    EXPECT_EQ(s.Range("D4").Value(), runtime::Variant("东京"));
+}
+
 TEST_F(XlsxTest, SavingUnchangedCopiesEveryPartAsStored) {
     const Parts in = RichBook();
     host::Workbook book = Open(app, Fixture(in));

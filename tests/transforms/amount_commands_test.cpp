@@ -313,6 +313,12 @@ TEST_F(AmountCommandsTest, ABlockIsRewrittenAroundTheCellsThatStay) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_EQ(At(r + 1, c + 1), written[r][c]) << r + 1 << "," << c + 1;
     ToAmount("A1:D3");
+    // A number shown as a date is no amount either way.
+    R("E1:E2").SetValue(45000);
+    R("E2").SetNumberFormat("yyyy/m/d");
+    ToUppercase("E1:E2");
+    EXPECT_EQ(At(1, 5), Variant("肆万伍仟元整"));
+    EXPECT_EQ(R("E2").Text(), "2023/3/15");
     const Variant back[3][4] = {{Variant(1), Variant("x"), Variant(2.5), Variant(3)},
                                 {Variant(), Variant(1e16), Variant(true), Variant(-4)},
                                 {Variant(6), Variant(7), Variant(ErrorValue::NA), Variant(0.5)}};

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string_view>
+
 namespace transforms {
 namespace {
 
@@ -75,6 +82,75 @@ TEST(SplitAmount, RefusesAmountsBeyondFifteenSignificantDigits) {
     for (double rounded : {12345678901234.56, 1234567890123456.0, 1e15, -1e15, 1e300,
                            123456789012345.6, 999999999999999.9, 12345678901234.555})
         EXPECT_FALSE(SplitAmount(rounded).has_value()) << rounded;
+}
+
+// The parts read off the shortest decimal text of the amount, digit by digit, as SplitAmount
+// reads every amount that is not a whole number of fen.
+std::optional<AmountParts> ByShortestText(double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15)) return std::nullopt;
+    AmountParts parts;
+    if (magnitude < 1e-3) return parts;
+    char buffer[64];
+    const auto done = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                    std::chars_format::fixed);
+    const std::string_view text(buffer, size_t(done.ptr - buffer));
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    uint64_t cents = 0;
+    for (char c : whole) cents = cents * 10 + uint64_t(c - '0');
+    const int jiao = decimals.size() > 0 ? decimals[0] - '0' : 0;
+    const int fen = decimals.size() > 1 ? decimals[1] - '0' : 0;
+    cents = cents * 100 + uint64_t(jiao * 10 + fen);
+    if (decimals.size() > 2) {
+        const char next = decimals[2];
+        const bool beyond = decimals.find_first_not_of('0', 3) != std::string_view::npos;
+        if (next > '5' || (next == '5' && (beyond || fen % 2 == 1))) ++cents;
+    }
+    const uint64_t yuan = cents / 100;
+    parts.jiao = int(cents / 10 % 10);
+    parts.fen = int(cents % 10);
+    int digits = parts.fen != 0 ? 2 : parts.jiao != 0 ? 1 : 0;
+    if (yuan != 0) {
+        for (uint64_t y = yuan; y != 0; y /= 10) ++digits;
+    } else if (parts.fen != 0 && parts.jiao == 0) {
+        digits = 1;
+    }
+    if (digits > 15) return std::nullopt;
+    parts.negative = value < 0 && cents != 0;
+    parts.yuan = double(yuan);
+    return parts;
+}
+
+// Amounts that are whole numbers of fen take a short way; every amount must split as its
+// shortest text does, those near 10^13 and those a hair off a fen included.
+TEST(SplitAmount, SplitsEveryAmountAsItsShortestTextDoes) {
+    std::mt19937_64 random(13);
+    const auto check = [](double x) {
+        const auto got = SplitAmount(x), expected = ByShortestText(x);
+        ASSERT_EQ(got.has_value(), expected.has_value()) << x;
+        if (!got) return;
+        ASSERT_EQ(got->negative, expected->negative) << x;
+        ASSERT_EQ(got->yuan, expected->yuan) << x;
+        ASSERT_EQ(got->jiao, expected->jiao) << x;
+        ASSERT_EQ(got->fen, expected->fen) << x;
+    };
+    for (int n = 0; n < 300000; ++n) {
+        const double scale = std::pow(10.0, double(random() % 16));  // up to 10^15 fen
+        const double fen = std::floor(double(random() % 1000000000000000ULL) / 1e15 * scale);
+        const double x = fen / 100;
+        check(x);
+        check(-x);
+        check(std::nextafter(x, 0.0));
+        check(std::nextafter(x, 1e300));
+        check(x + 0.005);
+        check(double(random() % 100000000) / 1000);  // three decimals, ties among them
+    }
+    for (double x : {9999999999999.99, 1e13, 1e13 - 0.01, 9999999999999.995, 0.001, 0.005,
+                     0.015, 0.025, 2.675, 1.005, 1e-3 + 1e-19})
+        check(x);
 }
 
 struct ComposeCase {

@@ -17,29 +17,9 @@ struct Result {
     std::optional<ErrorValue> error;
 };
 
-// Digits with at most one point, up to 15 significant digits and 22 decimals: the digits as
-// a whole number and one division by an exact power of ten, which IEEE arithmetic rounds
-// correctly, so the result is the double from_chars reads. Nothing for anything longer.
-std::optional<double> QuickNumber(std::string_view digits) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    uint64_t mantissa = 0;
-    int significant = 0, decimals = 0;
-    bool point = false;
-    for (char c : digits) {
-        if (c == '.') {
-            point = true;
-            continue;
-        }
-        if (mantissa != 0 || c != '0') ++significant;
-        if (significant > 15) return std::nullopt;
-        mantissa = mantissa * 10 + uint64_t(c - '0');
-        if (point) ++decimals;
-    }
-    if (decimals > 22 || (point && digits.size() == 1)) return std::nullopt;
-    return double(mantissa) / kPowers[decimals];
-}
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 class Arithmetic {
 public:
@@ -111,17 +91,33 @@ private:
             if (!Next(')')) ok_ = false;
             return r;
         }
+        // Digits with at most one point, read once: up to 15 significant digits and 22
+        // decimals are the digits as a whole number and one division by an exact power of
+        // ten, which IEEE arithmetic rounds correctly, so the result is the double from_chars
+        // reads; anything longer goes to from_chars itself.
         const size_t start = i_;
+        uint64_t mantissa = 0;
+        int significant = 0, decimals = 0;
         bool point = false;
-        while (i_ < s_.size() && ((s_[i_] >= '0' && s_[i_] <= '9') || (s_[i_] == '.' && !point))) {
-            point = point || s_[i_] == '.';
-            ++i_;
+        for (; i_ < s_.size(); ++i_) {
+            const char c = s_[i_];
+            if (c >= '0' && c <= '9') {
+                if (mantissa != 0 || c != '0') ++significant;
+                mantissa = mantissa * 10 + uint64_t(c - '0');
+                decimals += point;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
         }
         if (i_ == start) {
             ok_ = false;
             return {};
         }
-        if (auto quick = QuickNumber(s_.substr(start, i_ - start))) return {*quick, std::nullopt};
+        const size_t length = i_ - start;
+        if (significant <= 15 && decimals <= 22 && !(point && length == 1))
+            return {double(mantissa) / kPowersOfTen[decimals], std::nullopt};
         double value = 0;
         auto [end, ec] = std::from_chars(s_.data() + start, s_.data() + i_, value);
         if (ec != std::errc() || end != s_.data() + i_) ok_ = false;
@@ -136,12 +132,9 @@ private:
 }  // namespace
 
 std::optional<Variant> EvaluateArithmetic(std::string_view text) {
+    // Any other character stops the reading where it stands, and the text is left to the
+    // full path.
     if (text.empty()) return std::nullopt;
-    for (char c : text) {
-        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' ||
-                             c == '*' || c == '/' || c == '(' || c == ')';
-        if (!allowed) return std::nullopt;
-    }
     return Arithmetic(text).Run();
 }
 

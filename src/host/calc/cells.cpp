@@ -101,7 +101,13 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::span<const runtime::V
         return;
     }
     mutate::CheckWritable(sheet);
-    std::vector<runtime::Variant> values(source.begin(), source.end());
+    // The entries as they are stored: the source itself unless an entry reads as something
+    // else (a number, a date, a formula), when a copy is made at the first of those.
+    std::vector<runtime::Variant> values;
+    const auto set = [&](size_t i, runtime::Variant v) {
+        if (values.empty()) values.assign(source.begin(), source.end());
+        values[i] = std::move(v);
+    };
     struct Pending {
         int row, column;
         std::string formula;
@@ -111,24 +117,24 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::span<const runtime::V
     std::vector<Pending> extras;
     const runtime::Clock& clock = EngineOf(sheet).Model().Clock();  // month and day of this year
     const int width = area.Width();
-    for (size_t i = 0; i < values.size(); ++i) {
-        runtime::Variant& v = values[i];
+    for (size_t i = 0; i < source.size(); ++i) {
+        const runtime::Variant& v = source[i];
         const int row = area.row1 + int(i) / width, column = area.column1 + int(i) % width;
         if (v.IsDate()) {
-            v = v.AsNumber();
+            set(i, v.AsNumber());
             extras.push_back({row, column, "", kDefaultDate, nullptr});
             continue;
         }
         if (!v.IsText()) continue;
         if (v.AsText().empty()) {
             // Writing "" empties the cell, as the host does; only a formula holds the empty text.
-            v = runtime::Variant();
+            set(i, runtime::Variant());
             continue;
         }
         const std::string& text = v.AsText();
         if (format::IsTextFormat(mutate::EffectiveStyle(sheet, row, column).numberFormat)) continue;
         if (text.front() == '\'') {
-            v = text.substr(1);
+            set(i, text.substr(1));
             continue;
         }
         if (text.front() == '=' && text.size() > 1) {
@@ -141,13 +147,13 @@ void WriteEntries(SheetData& sheet, const Rect& area, std::span<const runtime::V
         }
         if (auto entry = ParseEntry(text, clock)) {
             if (!entry->format.empty()) extras.push_back({row, column, "", entry->format, nullptr});
-            v = std::move(entry->value);
+            set(i, std::move(entry->value));
         }
     }
     // Only now that every entry has been read may a contained array block be let go.
     mutate::CheckArrayBlocks(sheet, area);
     mutate::Change change(sheet, ChangeKind::Cells, area);
-    change.WriteBlock(area, values);
+    change.WriteBlock(area, values.empty() ? source : std::span<const runtime::Variant>(values));
     Engine& engine = EngineOf(sheet);
     for (const Pending& p : extras) {
         Cell& cell = change.Touch(p.row, p.column);

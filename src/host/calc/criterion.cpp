@@ -226,10 +226,21 @@ template <class F>
 void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
     const int last = std::min(area.row2, cells.LastRow());
     if (area.column1 == area.column2) {
-        for (int r = area.row1; r <= last; ++r) {
-            const CellStore::Row& row = *cells.RowAt(r);
-            if (row.empty()) continue;
-            if (const Cell* c = CellOf(row, area.column1); c && !c->value.IsEmpty()) f(c->value);
+        if (last < area.row1) return;
+        const int column = area.column1;
+        const CellStore::Row* row = cells.RowAt(area.row1);
+        const CellStore::Row* end = row + (last - area.row1 + 1);
+        for (; row != end; ++row) {
+            const Cell* c;
+            if (const CellStore::Entry* e = row->Single()) [[likely]] {
+                if (e->column != column) continue;
+                c = e;
+            } else {
+                if (row->empty()) continue;
+                c = CellOf(*row, column);
+                if (!c) continue;
+            }
+            if (!c->value.IsEmpty()) f(c->value);
         }
         return;
     }
@@ -238,42 +249,67 @@ void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
     });
 }
 
+// Kept out of the walk below, so that the walk's loop stays small.
+[[gnu::noinline]] bool TextReadsAs(const CellValue& v, double x, const runtime::Clock& clock) {
+    double y;
+    return TextAsNumber(v.AsText(), y, clock) && y == x;
+}
+
+// How many cells of the one column of `area` hold x, or a text reading as x: the rows are
+// walked as one array and each number compared where it lies, as the integer of its bits
+// (with kZero, both zeros).
+template <bool kZero>
+[[gnu::noinline]] long long CountDownColumn(const CellStore& cells, const Rect& area, double x,
+                                            const runtime::Clock& clock) {
+    using T = runtime::Variant::Type;
+    uint64_t xBits;
+    std::memcpy(&xBits, &x, sizeof x);
+    constexpr uint64_t kSign = uint64_t(1) << 63;
+    const int last = std::min(area.row2, cells.LastRow());
+    const int column = area.column1;
+    if (last < area.row1) return 0;
+    long long matched = 0;
+    const CellStore::Row* row = cells.RowAt(area.row1);
+    const CellStore::Row* end = row + (last - area.row1 + 1);
+    // With kZero the sign is masked off and the bits compared with 0.
+    constexpr uint64_t kMask = kZero ? ~kSign : ~uint64_t(0);
+    const uint64_t key = kZero ? 0 : xBits;
+    for (; row != end; ++row) {
+        const Cell* c;
+        if (const CellStore::Entry* e = row->Single()) [[likely]] {
+            if (e->value.type() == T::Number) [[likely]] {
+                matched += (e->column == column) & ((e->value.PayloadBits() & kMask) == key);
+                continue;
+            }
+            if (e->column != column) continue;
+            c = e;
+        } else {
+            if (row->empty()) continue;
+            c = CellOf(*row, column);
+            if (!c) continue;
+        }
+        const CellValue& v = c->value;
+        const T t = v.type();
+        if (t == T::Number || t == T::Date) [[likely]] {
+            matched += (v.PayloadBits() & kMask) == key;
+        } else if (t == T::Text) {
+            matched += TextReadsAs(v, x, clock);
+        }
+    }
+    return matched;
+}
+
 }  // namespace
 
 double Criterion::Count(const CellStore& cells, const Rect& area) const {
     long long matched = 0, filled = 0;
     using T = runtime::Variant::Type;
-    if (kind_ == Kind::Number && op_ == Op::Eq && area.column1 == area.column2) {
-        // The duplicate tools' case, down one column: the rows are walked as one array and
-        // each cell's number compared where it lies.
-        const double x = number_;
-        const int last = std::min(area.row2, cells.LastRow());
-        const int column = area.column1;
-        if (last >= area.row1) {
-            const CellStore::Row* row = cells.RowAt(area.row1);
-            const CellStore::Row* end = row + (last - area.row1 + 1);
-            for (; row != end; ++row) {
-                const CellStore::Entry* e = row->data();
-                if (e == row->data() + row->size()) continue;
-                const Cell* c = e->column == column ? e : CellOf(*row, column);
-                if (!c) continue;
-                const CellValue& v = c->value;
-                const T t = v.type();
-                if (t == T::Number) [[likely]] {
-                    ++filled;
-                    matched += v.NumberUnchecked() == x;
-                } else if (t == T::Date) {
-                    ++filled;
-                    matched += v.NumberUnchecked() == x;
-                } else if (t == T::Text) {
-                    ++filled;
-                    double y;
-                    matched += TextAsNumber(v.AsText(), y, *clock_) && y == x;
-                } else {
-                    filled += t != T::Empty;
-                }
-            }
-        }
+    if (kind_ == Kind::Number && op_ == Op::Eq && !matchesEmpty_ && number_ == number_ &&
+        area.column1 == area.column2) {
+        // The duplicate tools' case, down one column. Empty cells do not count, so filled ones
+        // need no counting either.
+        matched = number_ == 0 ? CountDownColumn<true>(cells, area, number_, *clock_)
+                               : CountDownColumn<false>(cells, area, number_, *clock_);
     } else if (kind_ == Kind::Number && op_ == Op::Eq) {
         // A number equal to a number, or to a text reading as it.
         const double x = number_;

@@ -271,14 +271,28 @@ bool DateTimeText(std::string_view s, double& serial, const char*& format) {
     return true;
 }
 
+// Whether a number, date, time or amount of money can start with `c`: a digit, a sign, a
+// point, "(" or a currency symbol ($, or the first byte of ¥). Every reader above needs one.
+bool CanOpenNumber(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '$' || c == '\xC2' ||
+           c == '(';
+}
+
+// TRUE, FALSE or an error value typed as text; `s` is trimmed and not empty.
+std::optional<Entry> KeywordEntry(std::string_view s) {
+    if (SameName(s, "TRUE")) return Entry{true, ""};
+    if (SameName(s, "FALSE")) return Entry{false, ""};
+    runtime::ErrorValue e;
+    if (s.front() == '#' && runtime::ParseErrorText(s, e)) return Entry{e, ""};
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool TextAsNumber(std::string_view text, double& out, const runtime::Clock& clock) {
     std::string_view s = Trimmed(text);
     if (s.empty()) return false;
-    const char c = s.front();
-    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '$' || c == '\xC2' || c == '('))
-        return false;
+    if (!CanOpenNumber(s.front())) return false;
     bool percent;
     if (PlainNumber(s, out, percent)) return true;
     if (NumberShape shape; ParenthesizedNumber(s, out, shape)) return true;
@@ -293,6 +307,7 @@ bool TextAsNumber(std::string_view text, double& out, const runtime::Clock& cloc
 std::optional<Entry> ParseEntry(std::string_view text, const runtime::Clock& clock) {
     std::string_view s = Trimmed(text);
     if (s.empty()) return std::nullopt;
+    if (!CanOpenNumber(s.front())) return KeywordEntry(s);
     double x;
     NumberShape shape;
     if (PlainNumber(s, x, shape) || ParenthesizedNumber(s, x, shape)) {
@@ -307,11 +322,7 @@ std::optional<Entry> ParseEntry(std::string_view text, const runtime::Clock& clo
         return Entry{x, format};
     std::string currency;
     if (CurrencyText(s, x, currency)) return Entry{x, currency};
-    if (SameName(s, "TRUE")) return Entry{true, ""};
-    if (SameName(s, "FALSE")) return Entry{false, ""};
-    runtime::ErrorValue e;
-    if (s.front() == '#' && runtime::ParseErrorText(s, e)) return Entry{e, ""};
-    return std::nullopt;
+    return KeywordEntry(s);
 }
 
 }  // namespace host::calc

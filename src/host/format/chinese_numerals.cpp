@@ -1,5 +1,9 @@
 #include "host/format/chinese_numerals.h"
 
+#include <cstring>
+#include <string>
+#include <utility>
+
 namespace host::format {
 
 namespace {
@@ -46,14 +50,46 @@ std::string ChineseText(const std::string& text, int style) {
     return out;
 }
 
+namespace {
+
+// The text as it is written: into a buffer on the stack when the digits are few enough (a
+// numeral, a unit, 零 and 万 or 亿 at most per digit), into a string otherwise.
+class Words {
+public:
+    explicit Words(size_t digits) : small_(digits <= kSmallDigits) {
+        if (!small_) long_.reserve(digits * 6 + 6);
+    }
+    void operator+=(std::string_view piece) {
+        if (!small_) {
+            long_ += piece;
+            return;
+        }
+        if (piece.size() == 3) {  // every numeral and unit is one CJK character
+            std::memcpy(buffer_ + size_, piece.data(), 3);
+            size_ += 3;
+            return;
+        }
+        for (char c : piece) buffer_[size_++] = c;
+    }
+    std::string Text() && { return small_ ? std::string(buffer_, size_) : std::move(long_); }
+
+private:
+    static constexpr size_t kSmallDigits = 24;
+    bool small_;
+    char buffer_[kSmallDigits * 12];
+    size_t size_ = 0;
+    std::string long_;
+};
+
+}  // namespace
+
 std::string ChineseInteger(std::string_view digits, int style) {
     size_t nz = digits.find_first_not_of('0');
     if (nz == std::string_view::npos) return std::string(Digit(style, 0));
     digits.remove_prefix(nz);
     const std::string_view* units = style == 2 ? kUnits2 : kUnits1;
     constexpr std::string_view wan = "万", yi = "亿";
-    std::string out;
-    out.reserve(digits.size() * 6 + 6);  // a numeral and a unit per digit, three bytes each
+    Words out(digits.size());
     bool pending = false, any = false, groupNonZero = false;
     const int n = int(digits.size());
     for (int i = 0; i < n; ++i) {
@@ -84,7 +120,7 @@ std::string ChineseInteger(std::string_view digits, int style) {
             groupNonZero = false;
         }
     }
-    return out;
+    return std::move(out).Text();
 }
 
 }  // namespace host::format

@@ -1,8 +1,8 @@
 #include "host/format/decimal_digits.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "runtime/rounding.h"
 
@@ -10,15 +10,19 @@ namespace host::format {
 
 int DecimalExponent(double a) { return runtime::SignificantDigits(a).exponent; }
 
-void FixedParts(double a, int decimals, std::string& ip, std::string& fp, int shift) {
+namespace {
+
+// FixedParts on the 15 digits of |a| found already; `digits` is null when |a| has none
+// (zero, infinities, NaN).
+void FixedPartsOf(const runtime::FifteenDigits* digits, int decimals, std::string& ip,
+                  std::string& fp, int shift) {
     std::string d;
     int pointPos = 1;
-    if (a == 0 || !std::isfinite(a)) {
+    if (!digits) {
         d = "0";
     } else {
-        const runtime::FifteenDigits digits = runtime::SignificantDigits(a);
-        d.assign(digits.digits, sizeof digits.digits);
-        pointPos = digits.exponent + 1 + shift;
+        d.assign(digits->digits, sizeof digits->digits);
+        pointPos = digits->exponent + 1 + shift;
     }
     const int keep = pointPos + decimals;
     if (keep < 0) {
@@ -53,24 +57,40 @@ void FixedParts(double a, int decimals, std::string& ip, std::string& fp, int sh
     ip = nz == std::string::npos ? std::string() : ip.substr(nz);
 }
 
+}  // namespace
+
+void FixedParts(double a, int decimals, std::string& ip, std::string& fp, int shift) {
+    if (a == 0 || !std::isfinite(a)) return FixedPartsOf(nullptr, decimals, ip, fp, shift);
+    const runtime::FifteenDigits digits = runtime::SignificantDigits(a);
+    FixedPartsOf(&digits, decimals, ip, fp, shift);
+}
+
 void StripTrailingZeros(std::string& fp) {
     while (!fp.empty() && fp.back() == '0') fp.pop_back();
 }
 
 std::string Scientific(double a, int decimals) {
-    int exponent = DecimalExponent(a);
+    // The digits are worked out once for the exponent and both roundings.
+    const bool none = a == 0 || !std::isfinite(a);
+    const runtime::FifteenDigits digits = runtime::SignificantDigits(a);
+    const runtime::FifteenDigits* found = none ? nullptr : &digits;
+    int exponent = digits.exponent;
     std::string ip, fp;
-    FixedParts(a, decimals, ip, fp, -exponent);
+    FixedPartsOf(found, decimals, ip, fp, -exponent);
     if (ip.size() > 1) {  // rounding carried into a new digit
         ++exponent;
-        FixedParts(a, decimals, ip, fp, -exponent);
+        FixedPartsOf(found, decimals, ip, fp, -exponent);
     }
     StripTrailingZeros(fp);
     std::string out = ip.empty() ? "0" : ip;
     if (!fp.empty()) out += "." + fp;
-    char eb[16];
-    std::snprintf(eb, sizeof eb, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return out + eb;
+    // E, the sign and at least two digits.
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+    return out;
 }
 
 }  // namespace host::format

@@ -13,17 +13,29 @@ std::string GeneralText(const runtime::Variant& value) {
     return format::FormatValue(value, "General");
 }
 
+bool TextShowsAsItStands(std::string_view code) {
+    return code.empty() || code == "@" || code == "General" ||
+           (code.size() == 7 && SameName(code, "General"));
+}
+
+std::string_view DisplayTextView(const SheetData& sheet, int row, int column, const Cell& cell,
+                                 std::string& scratch) {
+    if (cell.value.IsEmpty()) return {};
+    const uint32_t style = cell.style ? cell.style : mutate::InheritedStyleId(sheet, row, column);
+    const std::string& code = sheet.book->styles.Get(style).numberFormat;
+    // A text under General or "@" shows as it stands: taken straight from the cell.
+    if (cell.value.IsText() && TextShowsAsItStands(code)) return cell.value.AsText();
+    scratch = format::FormatValue(cell.value, code, format::FormatCodesOf(sheet));
+    return scratch;
+}
+
 std::string DisplayText(const SheetData& sheet, int row, int column) {
     calc::Settle(sheet);
     const Cell* c = sheet.cells.Find(row, column);
-    if (!c || c->value.IsEmpty()) return std::string();
-    const std::string& code = mutate::EffectiveStyle(sheet, row, column).numberFormat;
-    // A text under General or "@" shows as it stands: taken straight from the cell.
-    const bool asItStands = code.empty() || code == "@" || code == "General" ||
-                            (code.size() == 7 && SameName(code, "General"));
-    if (c->value.IsText() && asItStands)
-        return std::string(c->value.AsText());
-    return format::FormatValue(c->value, code, format::FormatCodesOf(sheet));
+    if (!c) return std::string();
+    std::string scratch;
+    const std::string_view shown = DisplayTextView(sheet, row, column, *c, scratch);
+    return shown.data() == scratch.data() ? std::move(scratch) : std::string(shown);
 }
 
 }  // namespace host

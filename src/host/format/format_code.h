@@ -79,7 +79,8 @@ bool StartsWithNoCase(std::string_view s, size_t at, std::string_view word);
 
 // "General" in any letter case, or the empty code.
 inline bool IsGeneralCode(std::string_view code) {
-    return code.empty() || (code.size() == 7 && StartsWithNoCase(code, 0, "general"));
+    return code.empty() ||
+           (code.size() == 7 && (code == "General" || StartsWithNoCase(code, 0, "general")));
 }
 
 // The code taken apart into its sections (split at ";" outside quotes and escapes).

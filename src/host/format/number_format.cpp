@@ -29,9 +29,9 @@ std::string RenderSection(const Section& s, double x, bool withMinus) {
         char digits[24];
         const auto done =
             std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(a));
-        std::string out = withMinus && x < 0 ? "-" : "";
-        out += ChineseInteger(std::string_view(digits, size_t(done.ptr - digits)), s.dbnum);
-        return out;
+        std::string words =
+            ChineseInteger(std::string_view(digits, size_t(done.ptr - digits)), s.dbnum);
+        return withMinus && x < 0 ? "-" + words : words;
     }
     std::string out = RenderNumber(s, x, withMinus);
     return s.dbnum ? ChineseText(out, s.dbnum) : out;

@@ -70,6 +70,27 @@ TEST_F(CountIfRules, Table) {
     for (const auto& c : cases) EXPECT_EQ(Count(c.criterion), c.count) << c.criterion.Debug();
 }
 
+TEST_F(CountIfRules, NumbersDownOneColumnWhateverTheRowsHold) {
+    // Rows of one cell and of several, a row without the column, both zeros, a date, a
+    // numeric text and a logical value.
+    R("C1").SetValue(0.0);
+    R("C2").SetValue(-0.0);
+    R("C3").SetValue(runtime::Date{45000});
+    R("C4:E4").SetValue(45000.0);
+    R("C5").SetNumberFormat("@");
+    R("C5").SetValue("45000");
+    R("D6").SetValue(45000.0);
+    R("C7").SetValue(true);
+    const struct {
+        Variant criterion;
+        double count;
+    } cases[] = {{0.0, 2},       {-0.0, 2}, {45000.0, 3}, {runtime::Date{45000}, 3},
+                 {Variant(), 2}, {1.0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(app.WorksheetFunction().CountIf(R("C1:C8"), c.criterion), c.count)
+            << c.criterion.Debug();
+}
+
 TEST_F(CountIfRules, WildcardsNeverMatchNumbers) {
     R("B1").SetValue(123.0);
     EXPECT_EQ(app.WorksheetFunction().CountIf(R("B1:B2"), "1*"), 0);
