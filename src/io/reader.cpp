@@ -10,11 +10,11 @@
 
 #include "host/format/number_format.h"
 #include "host/palette.h"
+#include "io/condition_operators.h"
 #include "io/origin.h"
 #include "io/part_names.h"
 #include "io/styles_part.h"
 #include "io/xlsx.h"
-#include "io/condition_operators.h"
 #include "io/xml.h"
 #include "runtime/text.h"
 #include "runtime/variant.h"
@@ -555,7 +555,9 @@ void Loader::LoadSheet(int index, SheetOrigin& so) {
     }
     SheetHandler h(*this, index, so);
     std::string error;
-    if (!xml::Parse(xml, h, &error)) Corrupt("the sheet " + so.name + " (" + error + ")");
+    // The cells, the bulk of a large part, are parsed on several threads.
+    if (!xml::ParseSplit(xml, h, "sheetData", "row", &error))
+        Corrupt("the sheet " + so.name + " (" + error + ")");
     if (h.legacyDrawing) {
         // A drawing of notes only can follow row and column moves; buttons and other controls
         // anchored in it cannot.

@@ -32,6 +32,28 @@ struct Handler {
 // Parses `doc`, calling `h`; false (with `error` set) for a document that is not well formed.
 bool Parse(std::string_view doc, Handler& h, std::string* error = nullptr);
 
+// How far ParseSplit divides a document: into at most `pieces` (0: one per core, up to 8),
+// each of at least `minPieceBytes`.
+struct Split {
+    size_t pieces = 0;
+    size_t minPieceBytes = size_t(2) << 20;
+};
+// What ParseSplit uses when given no Split; tests change it to read a part both ways.
+Split& DefaultSplit();
+
+// Parses `doc` as Parse does, with the same calls to `h` in the same order, the same result
+// and the same error (text may come in other slices), but reads the content of the root's
+// child `container` on several threads when the document is large: it is cut before start
+// tags of its child `item`, each piece is parsed on its own thread into a record of its calls,
+// and the records are played to `h` in order on the calling thread once every piece has
+// parsed. A piece that does not parse (a cut that was not between two children of the
+// container, or a document that is not well formed) makes it parse the whole document once
+// more as Parse does, so what `h` sees never depends on where the cuts fell.
+bool ParseSplit(std::string_view doc, Handler& h, std::string_view container, std::string_view item,
+                std::string* error = nullptr);
+bool ParseSplit(std::string_view doc, Handler& h, std::string_view container, std::string_view item,
+                std::string* error, const Split& split);
+
 // A small tree, for parts that are short.
 struct Node {
     std::string name;
