@@ -145,12 +145,18 @@ void XMLCALL FrameDoctype(void* data, const char*, const char*, const char*, int
 // The calls a piece makes, as bytes: a kind ('S', 'E', 'T'), then numbers as base-128
 // varints (the tag's place as the change from the last one, zigzagged) and strings as their
 // length and bytes.
-void PutNumber(std::string& out, uint64_t v) {
+char* PutNumber(char* out, uint64_t v) {
     while (v >= 0x80) {
-        out += char(v | 0x80);
+        *out++ = char(v | 0x80);
         v >>= 7;
     }
-    out += char(v);
+    *out++ = char(v);
+    return out;
+}
+
+void PutNumber(std::string& out, uint64_t v) {
+    char bytes[10];
+    out.append(bytes, size_t(PutNumber(bytes, v) - bytes));
 }
 
 void PutString(std::string& out, std::string_view s) {
@@ -158,7 +164,8 @@ void PutString(std::string& out, std::string_view s) {
     out.append(s);
 }
 
-struct Recorder {
+// Each thread's own, on cache lines of its own: the counts change at every tag.
+struct alignas(64) Recorder {
     XML_Parser parser = nullptr;
     std::string out;
     size_t from = 0, to = 0;  // the piece's own bytes, as the parser counts them
@@ -173,14 +180,18 @@ struct Recorder {
     // the piece's own elements (inside the container) are deeper.
     bool Own(size_t at, int d) const { return at >= from && (last || at < to || d > 2); }
     void PutTag(char kind, size_t at, std::string_view name) {
-        out += kind;
-        PutNumber(out, uint64_t(depth));
+        char bytes[48];
+        char* p = bytes;
+        *p++ = kind;
+        p = PutNumber(p, uint64_t(depth));
         const int64_t tag = int64_t(at - from + place);
         const int64_t delta = tag - lastTag;
         lastTag = tag;
-        PutNumber(out, (uint64_t(delta) << 1) ^ uint64_t(delta >> 63));
-        PutNumber(out, uint64_t(XML_GetCurrentByteCount(parser)));
-        PutString(out, name);
+        p = PutNumber(p, (uint64_t(delta) << 1) ^ uint64_t(delta >> 63));
+        p = PutNumber(p, uint64_t(XML_GetCurrentByteCount(parser)));
+        p = PutNumber(p, name.size());
+        out.append(bytes, size_t(p - bytes));
+        out.append(name);
     }
 };
 
@@ -321,7 +332,7 @@ bool ParseSplit(std::string_view doc, Handler& h, std::string_view container, st
 bool ParseSplit(std::string_view doc, Handler& h, std::string_view container, std::string_view item,
                 std::string* error, const Split& split) {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    size_t most = split.pieces ? split.pieces : std::min<size_t>(cores, 8);
+    size_t most = split.pieces ? split.pieces : std::min<size_t>(cores, 16);
     most = std::min(most, doc.size() / std::max<size_t>(split.minPieceBytes, 1));
     if (most < 2 || doc.size() >= (size_t(1) << 31)) return Parse(doc, h, error);
 
@@ -334,7 +345,12 @@ bool ParseSplit(std::string_view doc, Handler& h, std::string_view container, st
     XML_SetUserData(f.parser, &f);
     XML_SetElementHandler(f.parser, FrameStart, FrameEnd);
     XML_SetStartDoctypeDeclHandler(f.parser, FrameDoctype);
-    XML_Parse(f.parser, doc.data(), int(doc.size()), XML_FALSE);
+    // Fed in slices, so that stopping leaves little for expat to keep.
+    constexpr size_t kSlice = size_t(1) << 16;
+    for (size_t at = 0; at < doc.size() && f.first == std::string_view::npos; at += kSlice)
+        if (XML_Parse(f.parser, doc.data() + at, int(std::min(kSlice, doc.size() - at)),
+                      XML_FALSE) != XML_STATUS_OK)
+            break;
     XML_ParserFree(f.parser);
     if (f.first == std::string_view::npos) return Parse(doc, h, error);
 

@@ -32,7 +32,7 @@ struct Handler {
 // Parses `doc`, calling `h`; false (with `error` set) for a document that is not well formed.
 bool Parse(std::string_view doc, Handler& h, std::string* error = nullptr);
 
-// How far ParseSplit divides a document: into at most `pieces` (0: one per core, up to 8),
+// How far ParseSplit divides a document: into at most `pieces` (0: one per core, up to 16),
 // each of at least `minPieceBytes`.
 struct Split {
     size_t pieces = 0;
