@@ -221,6 +221,13 @@ inline const Cell* CellOf(const CellStore::Row& row, int column) {
     return it != row.end() && it->column == column ? &it->cell() : nullptr;
 }
 
+// The cell of `column` in a row, the row's own single cell tested first.
+inline const Cell* CellInColumn(const CellStore::Row& row, int column) {
+    if (const CellStore::Entry* e = row.Single()) [[likely]]
+        return e->column == column ? e : nullptr;
+    return row.empty() ? nullptr : CellOf(row, column);
+}
+
 // Visits the non-empty values of `area` straight from the store's rows: f(value).
 template <class F>
 void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
@@ -230,18 +237,8 @@ void ForEachValue(const CellStore& cells, const Rect& area, F&& f) {
         const int column = area.column1;
         const CellStore::Row* row = cells.RowAt(area.row1);
         const CellStore::Row* end = row + (last - area.row1 + 1);
-        for (; row != end; ++row) {
-            const Cell* c;
-            if (const CellStore::Entry* e = row->Single()) [[likely]] {
-                if (e->column != column) continue;
-                c = e;
-            } else {
-                if (row->empty()) continue;
-                c = CellOf(*row, column);
-                if (!c) continue;
-            }
-            if (!c->value.IsEmpty()) f(c->value);
-        }
+        for (; row != end; ++row)
+            if (const Cell* c = CellInColumn(*row, column); c && !c->value.IsEmpty()) f(c->value);
         return;
     }
     cells.ForEach(area, [&](int, int, const Cell& cell) {
@@ -275,19 +272,13 @@ template <bool kZero>
     constexpr uint64_t kMask = kZero ? ~kSign : ~uint64_t(0);
     const uint64_t key = kZero ? 0 : xBits;
     for (; row != end; ++row) {
-        const Cell* c;
-        if (const CellStore::Entry* e = row->Single()) [[likely]] {
-            if (e->value.type() == T::Number) [[likely]] {
-                matched += (e->column == column) & ((e->value.PayloadBits() & kMask) == key);
-                continue;
-            }
-            if (e->column != column) continue;
-            c = e;
-        } else {
-            if (row->empty()) continue;
-            c = CellOf(*row, column);
-            if (!c) continue;
+        // The commonest row first: one number, compared without a branch on its column.
+        if (const CellStore::Entry* e = row->Single(); e && e->value.type() == T::Number) [[likely]] {
+            matched += (e->column == column) & ((e->value.PayloadBits() & kMask) == key);
+            continue;
         }
+        const Cell* c = CellInColumn(*row, column);
+        if (!c) continue;
         const CellValue& v = c->value;
         const T t = v.type();
         if (t == T::Number || t == T::Date) [[likely]] {

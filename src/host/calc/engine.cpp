@@ -120,15 +120,23 @@ std::string ShiftFormulaText(const std::string& text, const std::string& formula
 
 Engine::Engine(ModelAccess& model) : model_(model) {}
 
-Dependencies& Engine::DepsOf(WorkbookData& book) {
+Engine::BookDeps& Engine::Book(WorkbookData& book) {
     BookDeps& d = deps_[&book];
     if (!d.deps || d.book.lock().get() != &book) {
         d.book = book.weak_from_this();
         d.deps = std::make_unique<Dependencies>(book);
         d.changed.clear();
         d.entered.clear();
+        d.everything = false;
     }
-    return *d.deps;
+    return d;
+}
+
+Dependencies& Engine::DepsOf(WorkbookData& book) { return *Book(book).deps; }
+
+void Engine::Waiting(WorkbookData& book, const BookDeps& d) {
+    book.calcPending = true;
+    if (d.changed.size() + d.entered.size() >= kMaxNoted) Settle(book);
 }
 
 Engine::BookDeps* Engine::Noted(WorkbookData& book) {
@@ -140,21 +148,20 @@ Engine::BookDeps* Engine::Noted(WorkbookData& book) {
 void Engine::CellsChanged(SheetData& sheet, const Rect& area) {
     if (recalculating_ || !sheet.book) return;
     WorkbookData& book = *sheet.book;
-    Dependencies& deps = DepsOf(book);
+    BookDeps& d = Book(book);
+    Dependencies& deps = *d.deps;
     // Under manual calculation nothing is followed; the return to automatic recalculates
     // everything and indexes the formulas again.
     if (!model_.AutomaticCalculation()) {
         deps.MarkStale();
         return;
     }
-    BookDeps& d = deps_[&book];
     // A book without formulas (none indexed, none entered since): nothing reads the area.
     if (d.changed.empty() && d.entered.empty() && deps.Size() == 0 && sheet.formulaCells.empty() &&
         deps.Matches(book))
         return;
     d.changed.push_back({&sheet, area});
-    book.calcPending = true;
-    if (d.changed.size() + d.entered.size() >= kMaxNoted) Settle(book);
+    Waiting(book, d);
 }
 
 void Engine::Entered(SheetData& sheet, int row, int column) {
@@ -162,11 +169,9 @@ void Engine::Entered(SheetData& sheet, int row, int column) {
         ComputeCell(sheet, row, column);
         return;
     }
-    DepsOf(*sheet.book);
-    BookDeps& d = deps_[sheet.book];
+    BookDeps& d = Book(*sheet.book);
     d.entered.push_back({&sheet, row, column});
-    sheet.book->calcPending = true;
-    if (d.changed.size() + d.entered.size() >= kMaxNoted) Settle(*sheet.book);
+    Waiting(*sheet.book, d);
 }
 
 void Engine::Settle(WorkbookData& book) {
@@ -204,9 +209,9 @@ void Engine::Settle(WorkbookData& book) {
 
 void Engine::Recalculate(WorkbookData& book) {
     if (recalculating_) return;
-    Dependencies& deps = DepsOf(book);
+    BookDeps& d = Book(book);
+    Dependencies& deps = *d.deps;
     // Everything is computed below: what was noted is followed too.
-    BookDeps& d = deps_[&book];
     d.changed.clear();
     d.entered.clear();
     d.everything = false;

@@ -125,7 +125,12 @@ private:
     // Past this many noted changes the engine settles on its own, so that a long run of
     // writes nobody reads keeps bounded memory.
     static constexpr size_t kMaxNoted = 65536;
+    // The book's index and noted changes, made anew for a book not seen before.
+    BookDeps& Book(WorkbookData& book);
+    // The book's index and noted changes if it has them; null otherwise.
     BookDeps* Noted(WorkbookData& book);
+    // Marks the book as waiting for a settle, settling at once past kMaxNoted.
+    void Waiting(WorkbookData& book, const BookDeps& d);
     std::unordered_map<const WorkbookData*, BookDeps> deps_;
     std::vector<uint32_t> mark_, local_;  // per formula id: the run that took it, its place
     uint32_t run_ = 0;

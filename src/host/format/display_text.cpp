@@ -1,11 +1,11 @@
 #include "host/format/display_text.h"
 
+#include "host/calc/engine.h"
 #include "host/format/format_cache.h"
+#include "host/format/format_code.h"
 #include "host/format/number_format.h"
 #include "host/model.h"
 #include "host/mutation.h"
-#include "host/names_compare.h"
-#include "host/calc/engine.h"
 
 namespace host {
 
@@ -13,10 +13,7 @@ std::string GeneralText(const runtime::Variant& value) {
     return format::FormatValue(value, "General");
 }
 
-bool TextShowsAsItStands(std::string_view code) {
-    return code.empty() || code == "@" || code == "General" ||
-           (code.size() == 7 && SameName(code, "General"));
-}
+bool TextShowsAsItStands(std::string_view code) { return code == "@" || format::IsGeneralCode(code); }
 
 std::string_view DisplayTextView(const SheetData& sheet, int row, int column, const Cell& cell,
                                  std::string& scratch) {
