@@ -1,10 +1,11 @@
 #include "cell_delegate.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QtMath>
+#include <cstring>
 
 #include "sheet_model.h"
 
@@ -15,72 +16,25 @@ namespace {
 // The space the style leaves between a cell's edge and its text.
 constexpr int kTextMargin = 3;
 
+// Counted across delegates, so that no look takes another delegate's kept text for its own.
+uint32_t NextGeneration() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
 }  // namespace
 
 CellDelegate::CellDelegate(const SheetModel& model, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model) {}
+    : QStyledItemDelegate(parent), model_(model), generation_(NextGeneration()) {}
 
 CellDelegate::~CellDelegate() = default;
 
-const CellDelegate::Glyphs* CellDelegate::GlyphsOf(int font, const QFont& qfont) const {
+const PlainFont* CellDelegate::PlainFontOf(int font, const QFont& qfont) const {
     const size_t slot = size_t(font + 1);
-    if (slot >= glyphs_.size()) glyphs_.resize(slot + 1);
-    std::unique_ptr<Glyphs>& kept = glyphs_[slot];
-    if (kept && kept->font == qfont) return kept->raw.isValid() ? kept.get() : nullptr;
-    kept = std::make_unique<Glyphs>();
-    kept->font = qfont;
-    // The font the text engine would take for Latin text; a character it lacks (its glyph 0)
-    // sends the whole text the long way, where fallback fonts are found.
-    QRawFont raw = QRawFont::fromFont(qfont, QFontDatabase::Latin);
-    if (!raw.isValid()) return nullptr;
-    QString ascii;
-    for (char16_t c = 0x20; c < 0x7F; ++c) ascii += QChar(c);
-    ascii += QChar(0x2026);
-    const QList<quint32> indexes = raw.glyphIndexesForString(ascii);
-    if (indexes.size() != ascii.size()) return nullptr;
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
-    for (size_t i = 0; i < 95; ++i) {
-        kept->index[i] = indexes[qsizetype(i)];
-        kept->advance[i] = advances[qsizetype(i)].x();
-    }
-    kept->ellipsis = indexes.back();
-    kept->ellipsisAdvance = advances.back().x();
-    const QFontMetricsF metrics(qfont);
-    kept->ascent = metrics.ascent();
-    kept->height = metrics.height();
-    kept->raw = raw;
-    return kept.get();
-}
-
-bool CellDelegate::PlainRun(const QString& text, const Glyphs& glyphs, int room,
-                            qreal& width) const {
-    runIndexes_.clear();
-    runPositions_.clear();
-    width = 0;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u >= 0x7F) return false;
-        const quint32 glyph = glyphs.index[u - 0x20];
-        if (glyph == 0) return false;
-        runIndexes_.push_back(glyph);
-        runPositions_.emplace_back(width, 0);
-        width += glyphs.advance[u - 0x20];
-    }
-    if (width <= room) return true;
-    // Too long for its cell: as much as fits before an ellipsis, as item views cut texts.
-    if (glyphs.ellipsis == 0) return false;
-    while (!runIndexes_.empty() && runPositions_.back().x() + glyphs.ellipsisAdvance > room) {
-        runIndexes_.pop_back();
-        runPositions_.pop_back();
-    }
-    width = 0;
-    if (!runIndexes_.empty())
-        width = runPositions_.back().x() +
-                glyphs.advance[text[qsizetype(runIndexes_.size()) - 1].unicode() - 0x20];
-    runIndexes_.push_back(glyphs.ellipsis);
-    runPositions_.emplace_back(width, 0);
-    width += glyphs.ellipsisAdvance;
-    return true;
+    if (slot >= plain_.size()) plain_.resize(slot + 1);
+    std::unique_ptr<PlainFont>& kept = plain_[slot];
+    if (!kept || kept->Font() != qfont) kept = std::make_unique<PlainFont>(qfont);
+    return kept->Valid() ? kept.get() : nullptr;
 }
 
 QRect CellDelegate::Allocate(int width, int height, qreal scale) const {
@@ -92,15 +46,15 @@ QRect CellDelegate::Allocate(int width, int height, qreal scale) const {
     }
     if (atlas_.isNull() || scale != atlasScale_ || y + height > kAtlasHeight) {
         // Emptied: every text is drawn anew when it next shows.
-        atlasPainter_.reset();
         if (atlas_.isNull() || scale != atlasScale_) {
+            atlasPainter_.reset();
             atlas_ = QImage(kAtlasWidth, kAtlasHeight, QImage::Format_ARGB32_Premultiplied);
             atlas_.setDevicePixelRatio(scale);
             atlasScale_ = scale;
         }
-        atlasPainter_ = std::make_unique<QPainter>(&atlas_);
         slots_.clear();
-        slots_.reserve(8192);
+        laidOut_.clear();
+        generation_ = NextGeneration();
         x = y = shelf = 0;
     }
     shelfX_ = x + width;
@@ -109,19 +63,36 @@ QRect CellDelegate::Allocate(int width, int height, qreal scale) const {
     return QRect(x, y, width, height);
 }
 
-const CellDelegate::Slot* CellDelegate::SlotOf(const QString& text, int font, const QFont& qfont,
+const CellDelegate::Slot* CellDelegate::SlotOf(const CellLook& look, const QFont& qfont,
                                                int room, QColor color, qreal scale) const {
-    Key key{text, font, room, color.rgba()};
-    if (scale == atlasScale_)
-        if (auto it = slots_.constFind(key); it != slots_.constEnd()) return &*it;
-    const Glyphs* glyphs = GlyphsOf(font, qfont);
-    qreal width = 0;
-    const bool plain = glyphs && PlainRun(text, *glyphs, room, width);
+    const QRgb rgba = color.rgba();
+    auto mine = [&](int kept) {
+        const Slot& slot = slots_[size_t(kept)];
+        if (slot.font != look.font || slot.room != room || slot.color != rgba) return false;
+        look.kept = kept;
+        look.keptIn = generation_;
+        return true;
+    };
+    if (scale == atlasScale_ && look.keptIn == generation_ && look.kept >= 0 &&
+        size_t(look.kept) < slots_.size() && mine(look.kept))
+        return &slots_[size_t(look.kept)];
+    const QString& text = look.text;
+    const int font = look.font;
+    const PlainFont* plain = PlainFontOf(font, qfont);
+    const bool placed = plain && plain->Place(text, room, line_);
+    Key key{placed ? QString() : text, font, room, rgba};
+    if (!placed) {
+        if (scale == atlasScale_)
+            if (auto it = laidOut_.constFind(key); it != laidOut_.constEnd() && mine(*it))
+                return &slots_[size_t(*it)];
+        if (!look.shown) return nullptr;
+    }
     QString shown;
-    qreal ascent = 0, height = 0;
-    if (plain) {
-        ascent = glyphs->ascent;
-        height = glyphs->height;
+    qreal width = 0, ascent = 0, height = 0;
+    if (placed) {
+        width = line_.width;
+        ascent = plain->Ascent();
+        height = plain->Height();
     } else {
         const QFontMetricsF metrics(qfont);
         shown = metrics.horizontalAdvance(text) > room
@@ -134,30 +105,32 @@ const CellDelegate::Slot* CellDelegate::SlotOf(const QString& text, int font, co
     const int w = qCeil(width * scale) + 2, h = qCeil(height * scale) + 1;
     if (w > kAtlasWidth || h > kAtlasHeight / 4) return nullptr;
     const QRect place = Allocate(w, h, scale);
-    QPainter& p = *atlasPainter_;
     // The place is emptied as it is taken, rather than the whole image when it is emptied.
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(QRectF(place.x() / scale, place.y() / scale, w / scale, h / scale), Qt::transparent);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setPen(color);
-    const QPointF baseline(place.x() / scale, place.y() / scale + ascent);
-    if (plain) {
-        QGlyphRun run;
-        run.setRawFont(glyphs->raw);
-        run.setRawData(runIndexes_.data(), runPositions_.data(), int(runIndexes_.size()));
-        p.drawGlyphRun(baseline, run);
+    uchar* bits = atlas_.bits();
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        std::memset(bits + y * atlas_.bytesPerLine() + place.left() * 4, 0, size_t(w) * 4);
+    if (placed) {
+        plain->Draw(line_, color.rgba(), scale, atlas_,
+                    QPointF(place.x(), place.y() + ascent * scale), place);
     } else {
+        if (!atlasPainter_) atlasPainter_ = std::make_unique<QPainter>(&atlas_);
+        QPainter& p = *atlasPainter_;
+        p.setPen(color);
         p.setFont(qfont);
-        p.drawText(baseline, shown);
+        p.setClipRect(QRectF(place.x() / scale, place.y() / scale, w / scale, h / scale));
+        p.drawText(QPointF(place.x() / scale, place.y() / scale + ascent), shown);
     }
-    return &*slots_.insert(std::move(key), Slot{place, QSizeF(width, height)});
+    slots_.push_back(Slot{place, QSizeF(width, height), font, room, rgba});
+    const int kept = int(slots_.size() - 1);
+    if (!placed) laidOut_.insert(std::move(key), kept);
+    mine(kept);
+    return &slots_.back();
 }
 
 void CellDelegate::DrawDirect(QPainter* painter, const QString& text, int font, const QFont& qfont,
                               const QRect& box, Qt::Alignment alignment) const {
-    const Glyphs* glyphs = GlyphsOf(font, qfont);
-    qreal width = 0;
-    if (!glyphs || !PlainRun(text, *glyphs, std::max(0, box.width()), width)) {
+    const PlainFont* plain = PlainFontOf(font, qfont);
+    if (!plain || !plain->Place(text, std::max(0, box.width()), line_)) {
         painter->save();
         painter->setFont(qfont);
         painter->setClipRect(box.adjusted(-kTextMargin, 0, kTextMargin, 0), Qt::IntersectClip);
@@ -169,21 +142,24 @@ void CellDelegate::DrawDirect(QPainter* painter, const QString& text, int font, 
         painter->restore();
         return;
     }
+    const qreal width = line_.width, height = plain->Height();
     const qreal x = alignment & Qt::AlignRight     ? box.right() + 1 - width
                     : alignment & Qt::AlignHCenter ? box.left() + (box.width() - width) / 2
                                                    : box.left();
     const qreal y = alignment & Qt::AlignTop       ? box.top()
-                    : alignment & Qt::AlignVCenter ? box.top() + (box.height() - glyphs->height) / 2
-                                                   : box.bottom() + 1 - glyphs->height;
+                    : alignment & Qt::AlignVCenter ? box.top() + (box.height() - height) / 2
+                                                   : box.bottom() + 1 - height;
+    runPositions_.clear();
+    for (qreal at : line_.x) runPositions_.emplace_back(at, 0);
     QGlyphRun run;
-    run.setRawFont(glyphs->raw);
-    run.setRawData(runIndexes_.data(), runPositions_.data(), int(runIndexes_.size()));
-    const bool tall = glyphs->height > box.height();
+    run.setRawFont(plain->Raw());
+    run.setRawData(line_.indexes.data(), runPositions_.data(), int(line_.indexes.size()));
+    const bool tall = height > box.height();
     if (tall) {
         painter->save();
         painter->setClipRect(box.adjusted(-kTextMargin, 0, kTextMargin, 0), Qt::IntersectClip);
     }
-    painter->drawGlyphRun(QPointF(qRound(x), qRound(y) + glyphs->ascent), run);
+    painter->drawGlyphRun(QPointF(qRound(x), qRound(y) + plain->Ascent()), run);
     if (tall) painter->restore();
 }
 
@@ -219,11 +195,10 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QColor color = selected ? option.palette.color(group, QPalette::HighlightedText)
                              : look.color.isValid() ? look.color
                                                     : option.palette.color(group, QPalette::Text);
-        // A cell seen for the first time (a screen scrolled to) has its text drawn straight
-        // away; one drawn again (a repaint) has it kept.
-        const Slot* slot = look.shown ? SlotOf(look.text, look.font, font, std::max(0, box.width()),
-                                               color, painter->device()->devicePixelRatioF())
-                                      : nullptr;
+        // A plain text is kept from the first; another text seen for the first time (a screen
+        // scrolled to) is drawn straight away, and kept when it is drawn again (a repaint).
+        const Slot* slot = SlotOf(look, font, std::max(0, box.width()), color,
+                                  painter->device()->devicePixelRatioF());
         look.shown = true;
         if (!slot) {
             painter->setPen(color);

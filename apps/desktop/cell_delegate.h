@@ -2,23 +2,22 @@
 // How the grid draws a cell: fill, borders, the displayed text and the selection, from what
 // the sheet model keeps for the cell.
 //
-// Laying texts out and rasterising their glyphs is what a screen of values costs most. Most
-// texts of a big sheet are numbers, dates and plain Latin words, whose glyphs follow one
-// another without shaping: those are placed from a table of the font's glyphs and advances
-// kept per font, with no layout at all; any other text (Chinese, say) is laid out by Qt. Either
-// way a text shown a second time (a repaint, a screen scrolled back) is drawn into a free place
-// of one large transparent image and from then on copied from there onto its cell whenever it
-// shows. When the image is full it is emptied and filled again with what is drawn next.
+// Laying texts out and rasterising their glyphs is what a screen of values costs most. Texts
+// are kept drawn in free places of one large transparent image and copied from there onto
+// their cells whenever they show. A plain text (numbers, dates, Latin words: see plain_text.h)
+// is put together there from its font's glyph images the first time it shows; any other text
+// (Chinese, say) is laid out by Qt, drawn straight onto its cell the first time and kept once
+// it shows a second time (a repaint, a screen scrolled back). When the image is full it is
+// emptied and filled again with what is drawn next.
 
-#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QRawFont>
 #include <QStyledItemDelegate>
-#include <array>
 #include <memory>
 #include <vector>
+
+#include "plain_text.h"
 
 namespace desktop {
 
@@ -34,7 +33,7 @@ class CellDelegate : public QStyledItemDelegate {
                const QModelIndex& index) const override;
 
     // Texts drawn into the image so far, for tests and benchmarks.
-    qsizetype KeptTexts() const { return slots_.size(); }
+    qsizetype KeptTexts() const { return qsizetype(slots_.size()); }
     // The image the texts are kept in, in device pixels: 16 MB, some five screens of texts.
     static constexpr int kAtlasWidth = 2048, kAtlasHeight = 2048;
 
@@ -52,24 +51,16 @@ class CellDelegate : public QStyledItemDelegate {
     struct Slot {
         QRect source;  // in the image, device pixels
         QSizeF size;   // of the text's line, in points
-    };
-    // A font's glyphs and advances for the printable ASCII characters.
-    struct Glyphs {
-        QFont font;
-        QRawFont raw;
-        std::array<quint32, 95> index{};
-        std::array<qreal, 95> advance{};
-        quint32 ellipsis = 0;
-        qreal ellipsisAdvance = 0;
-        qreal ascent = 0, height = 0;
+        int font, room;
+        QRgb color;
     };
 
-    const Glyphs* GlyphsOf(int font, const QFont& qfont) const;
-    // The glyphs of a text that needs no shaping, cut with an ellipsis to `room`, into
-    // runIndexes_ and runPositions_; false for any other text.
-    bool PlainRun(const QString& text, const Glyphs& glyphs, int room, qreal& width) const;
-    // Where the text stands drawn in the image; null when it cannot be kept there.
-    const Slot* SlotOf(const QString& text, int font, const QFont& qfont, int room, QColor color,
+    // The model's font number `font` (-1 the grid's, `qfont`) for plain texts; null when it
+    // has no raw glyphs.
+    const PlainFont* PlainFontOf(int font, const QFont& qfont) const;
+    // Where the look's text stands drawn in the image; null when it cannot be kept there, or
+    // when it needs laying out and has not shown before (it is not drawn then).
+    const Slot* SlotOf(const CellLook& look, const QFont& qfont, int room, QColor color,
                        qreal scale) const;
     // A free place of the image; empties the image when there is none.
     QRect Allocate(int width, int height, qreal scale) const;
@@ -79,12 +70,17 @@ class CellDelegate : public QStyledItemDelegate {
                     const QRect& box, Qt::Alignment alignment) const;
 
     const SheetModel& model_;
-    mutable std::vector<std::unique_ptr<Glyphs>> glyphs_;  // by font number + 1
-    mutable std::vector<quint32> runIndexes_;
+    mutable std::vector<std::unique_ptr<PlainFont>> plain_;  // by font number + 1
+    mutable PlainLine line_;
     mutable std::vector<QPointF> runPositions_;
-    mutable QHash<Key, Slot> slots_;
+    // The texts kept in the image, and those that needed laying out by what they are, so that
+    // every cell showing one shares it. A look remembers which is its own while the
+    // generation, counted up whenever the image is emptied, stays.
+    mutable std::vector<Slot> slots_;
+    mutable QHash<Key, int> laidOut_;
+    mutable uint32_t generation_;
     mutable QImage atlas_;
-    mutable std::unique_ptr<QPainter> atlasPainter_;  // open on atlas_ while it exists
+    mutable std::unique_ptr<QPainter> atlasPainter_;  // open on atlas_ once Qt draws there
     mutable qreal atlasScale_ = 0;
     mutable int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

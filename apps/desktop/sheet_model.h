@@ -41,8 +41,11 @@ struct CellLook {
     int font = -1;                  // into SheetModel::Font; -1 the grid's own font
     std::array<EdgeLook, 4> edges;  // left, top, bottom, right
     bool bordered = false;
-    // Drawn once already: the view keeps a text once it shows a second time.
+    // What the grid's delegate made of it: drawn once already (a text that needs laying out is
+    // kept once it shows a second time), and which of its kept texts is this one's.
     mutable bool shown = false;
+    mutable int kept = -1;
+    mutable uint32_t keptIn = 0;  // the delegate's generation of kept texts
 };
 
 class SheetModel : public QAbstractTableModel {

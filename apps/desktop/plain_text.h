@@ -1,0 +1,82 @@
+#pragma once
+// Texts that need no shaping, drawn without Qt's text engine.
+//
+// Most texts of a big sheet are numbers, dates and plain Latin words: printable ASCII whose
+// glyphs follow one another at their advances. For those a font keeps its glyph numbers and
+// advances, so a text is placed with no layout at all, and each glyph is drawn by Qt once per
+// colour and per quarter of a pixel into a small image of its own. A text is then put
+// together from those images straight into the pixels of a larger image (where the grid keeps
+// its texts), a few machine words at a time, which is what makes a screen never shown before
+// cost little more than an empty one.
+
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace desktop {
+
+// A text placed in a font: which glyph stands where along the baseline, in points.
+struct PlainLine {
+    std::vector<quint8> glyphs;   // 0–94 the printable ASCII characters, 95 the ellipsis
+    std::vector<qreal> x;         // each glyph's pen position
+    std::vector<quint32> indexes; // the font's own glyph numbers, for drawing through Qt
+    qreal width = 0;
+};
+
+class PlainFont {
+  public:
+    // Quarter pixels: where a glyph's pen falls between two pixels.
+    static constexpr int kPhases = 4;
+    static constexpr int kGlyphs = 96;
+
+    explicit PlainFont(const QFont& font);
+    ~PlainFont();
+
+    // False when the font has no raw glyphs for Latin text (no text can be placed in it).
+    bool Valid() const { return raw_.isValid(); }
+    const QFont& Font() const { return font_; }
+    const QRawFont& Raw() const { return raw_; }
+    qreal Ascent() const { return ascent_; }
+    qreal Height() const { return height_; }
+
+    // Places `text`, cut with an ellipsis to `room` points as item views cut texts; false when
+    // the text is not plain (a character outside printable ASCII or missing from the font).
+    bool Place(const QString& text, int room, PlainLine& line) const;
+
+    // Puts `line` together into `image` (premultiplied ARGB32) in `color` with its pen at
+    // `origin` (device pixels, the baseline's left end), drawing only inside `inside`, which
+    // must be transparent where the text goes: overlapping glyph edges keep the stronger ink.
+    void Draw(const PlainLine& line, QRgb color, qreal scale, QImage& image, QPointF origin,
+              const QRect& inside) const;
+
+  private:
+    // One glyph drawn at one phase: its inked pixels and where they stand from the pen's
+    // pixel; rows are `width` pixels, a multiple of four, of which the first `ink` are inked.
+    struct Sprite {
+        int left = 0, top = 0, width = 0, height = 0, ink = 0;
+        std::vector<quint32> pixels;
+        bool made = false;
+    };
+    struct Ink {
+        QRgb color;
+        qreal scale;
+        std::array<Sprite, kGlyphs * kPhases> sprites;
+    };
+
+    Ink& InkOf(QRgb color, qreal scale) const;
+    const Sprite& SpriteOf(Ink& ink, int glyph, int phase) const;
+
+    QFont font_;
+    QRawFont raw_;
+    std::array<quint32, kGlyphs> index_{};
+    std::array<qreal, kGlyphs> advance_{};
+    qreal ascent_ = 0, height_ = 0;
+    mutable std::vector<std::unique_ptr<Ink>> inks_;
+};
+
+}  // namespace desktop
