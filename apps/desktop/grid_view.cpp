@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -30,6 +31,10 @@ class PaneView : public QTableView {
     }
 
     void scrollTo(const QModelIndex&, ScrollHint) override {}
+    // What the person points at, wherever a drag has taken the pointer: the grid's cell past
+    // the pane's edge, not the pane's own line that would lie there.
+    QModelIndex indexAt(const QPoint& at) const override { return grid_->CellShownAt(this, at); }
+    bool Dragging() const { return state() == DragSelectingState; }
 
     void Follow() {
         const int h = followsColumns_ ? grid_->horizontalScrollBar()->value() : 0;
@@ -52,6 +57,16 @@ class PaneView : public QTableView {
     void mousePressEvent(QMouseEvent* event) override {
         grid_->setFocus();  // the keyboard goes on from the cell clicked, as in the grid
         QTableView::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QTableView::mouseMoveEvent(event);
+        if (Dragging()) grid_->DragMoved(this, *event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        grid_->DragEnded();
+        QTableView::mouseReleaseEvent(event);
     }
 
     void updateGeometries() override {
@@ -87,10 +102,20 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     }
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, top_, &PaneView::Follow);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, left_, &PaneView::Follow);
+    dragScroll_.setInterval(50);  // the pace of the item views' own scrolling while dragging
+    connect(&dragScroll_, &QTimer::timeout, this, &GridView::DragScrollStep);
 }
 
 std::vector<QTableView*> GridView::Views() const {
     return {const_cast<GridView*>(this), top_, left_, corner_};
+}
+
+void GridView::SetSpans(const std::vector<QRect>& spans) {
+    spans_ = spans;
+    for (QTableView* view : Views()) {
+        view->clearSpans();
+        for (const QRect& s : spans_) view->setSpan(s.y(), s.x(), s.height(), s.width());
+    }
 }
 
 QTableView* GridView::TopPane() const { return top_; }
@@ -152,6 +177,9 @@ void GridView::PlacePanes() {
 }
 
 void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // While a drag scrolls the grid, the cell the drag makes current is not scrolled to: the
+    // grid moves at the drag's own pace, as an item view does while it scrolls for a drag.
+    if (dragScroll_.isActive()) return;
     if (!index.isValid() || (rows_ == 0 && columns_ == 0)) return QTableView::scrollTo(index, hint);
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
@@ -198,21 +226,112 @@ int GridView::LineShownAt(const QTableView* view, QPoint at, bool rows) const {
     return rows ? model()->rowCount() - 1 : model()->columnCount() - 1;
 }
 
+QModelIndex GridView::CellShownAt(const QTableView* view, QPoint at) const {
+    if (!model()) return {};
+    const int row = LineShownAt(view, at, true), column = LineShownAt(view, at, false);
+    for (const QRect& s : spans_)
+        if (s.contains(column, row)) return model()->index(s.y(), s.x());
+    return model()->index(row, column);
+}
+
+QRect GridView::WholeMerges(QRect cells) const {
+    // A merged area taken in can reach over another one, so the areas are gone through again
+    // until none adds anything.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const QRect& s : spans_)
+            if (s.intersects(cells) && !cells.contains(s)) {
+                cells |= s;
+                grown = true;
+            }
+    }
+    return cells;
+}
+
 void GridView::SelectSpanning(QTableView* view, const QRect& rect,
                               QItemSelectionModel::SelectionFlags command) {
     if (!selectionModel() || !model()) return;
-    const int ra = LineShownAt(view, rect.topLeft(), true);
+    // The corner the selection starts from is where the press was, kept by `view` in its own
+    // lines: it stays the same cell however far the grid has scrolled since, even off screen.
+    auto own = [&](int line, bool rows) {
+        if (line >= 0) return line;
+        const int position = rows ? rect.top() : rect.left();
+        return position < 0 ? 0 : (rows ? model()->rowCount() : model()->columnCount()) - 1;
+    };
+    const int ra = own(view->rowAt(rect.top()), true);
+    const int ca = own(view->columnAt(rect.left()), false);
     const int rb = LineShownAt(view, rect.bottomRight(), true);
-    const int ca = LineShownAt(view, rect.topLeft(), false);
     const int cb = LineShownAt(view, rect.bottomRight(), false);
-    const int r1 = std::min(ra, rb), r2 = std::max(ra, rb);
-    const int c1 = std::min(ca, cb), c2 = std::max(ca, cb);
-    selectionModel()->select(QItemSelection(model()->index(r1, c1), model()->index(r2, c2)),
+    const QRect cells = WholeMerges(QRect(QPoint(std::min(ca, cb), std::min(ra, rb)),
+                                          QPoint(std::max(ca, cb), std::max(ra, rb))));
+    selectionModel()->select(QItemSelection(model()->index(cells.top(), cells.left()),
+                                            model()->index(cells.bottom(), cells.right())),
                              command);
 }
 
+bool GridView::PastEdge(QPoint inViewport) const {
+    const int margin = autoScrollMargin();
+    return inViewport.y() > viewport()->height() - margin ||
+           inViewport.x() > viewport()->width() - margin;
+}
+
+void GridView::DragMoved(QTableView* view, const QMouseEvent& event) {
+    dragView_ = view;
+    dragAt_ = event.globalPosition().toPoint();
+    dragModifiers_ = event.modifiers();
+    if ((rows_ > 0 || columns_ > 0) && PastEdge(viewport()->mapFromGlobal(dragAt_))) {
+        if (!dragScroll_.isActive()) {
+            dragSteps_ = 0;
+            dragScroll_.start();
+        }
+    } else {
+        dragScroll_.stop();
+    }
+}
+
+void GridView::DragEnded() {
+    dragScroll_.stop();
+    dragView_ = nullptr;
+}
+
+void GridView::DragScrollStep() {
+    QTableView* view = dragView_;
+    const bool dragging =
+        view && view->isVisible() &&
+        (view == this ? state() == DragSelectingState : static_cast<PaneView*>(view)->Dragging());
+    const QPoint at = viewport()->mapFromGlobal(dragAt_);
+    if (!dragging || (rows_ == 0 && columns_ == 0) || !PastEdge(at)) return DragEnded();
+    // The longer the pointer stays past the edge the faster the grid goes, up to a page a step.
+    QScrollBar* vertical = verticalScrollBar();
+    QScrollBar* horizontal = horizontalScrollBar();
+    dragSteps_ = std::min(dragSteps_ + 1, std::max(vertical->pageStep(), horizontal->pageStep()));
+    const int v = vertical->value(), h = horizontal->value();
+    const int margin = autoScrollMargin();
+    if (at.y() > viewport()->height() - margin) vertical->setValue(v + dragSteps_);
+    if (at.x() > viewport()->width() - margin) horizontal->setValue(h + dragSteps_);
+    if (vertical->value() == v && horizontal->value() == h) return DragEnded();
+    // The view goes on as if the pointer had moved: the selection reaches the cell now there.
+    const QPointF local = view->viewport()->mapFromGlobal(QPointF(dragAt_));
+    QMouseEvent move(QEvent::MouseMove, local, QPointF(dragAt_), Qt::NoButton, Qt::LeftButton,
+                     dragModifiers_);
+    QApplication::sendEvent(view->viewport(), &move);
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    if (state() == DragSelectingState) DragMoved(this, *event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+    DragEnded();
+    QTableView::mouseReleaseEvent(event);
+}
+
 void GridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
-    if (rows_ == 0 && columns_ == 0) return QTableView::setSelection(rect, command);
+    // Over merged areas the table view would select their cells one by one, which the host
+    // would keep as that many areas: the grid selects the widened rectangle as one.
+    if (rows_ == 0 && columns_ == 0 && spans_.empty())
+        return QTableView::setSelection(rect, command);
     SelectSpanning(this, rect, command);
 }
 

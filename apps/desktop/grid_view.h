@@ -3,7 +3,9 @@
 // left of the split are drawn by panes laid over the grid, sharing its model and its selection,
 // so they stay on screen while the rest scrolls and a click there selects as a click in the grid.
 
+#include <QPointer>
 #include <QTableView>
+#include <QTimer>
 #include <vector>
 
 namespace desktop {
@@ -21,6 +23,9 @@ class GridView : public QTableView {
     int FrozenColumns() const { return columns_; }
     // The grid and its panes: spans, hidden lines and section sizes are set on every one.
     std::vector<QTableView*> Views() const;
+    // The merged areas, each in cells (x the column, y the row, 0-based), set on every view and
+    // kept here, since a selection across the panes is widened to them by the grid itself.
+    void SetSpans(const std::vector<QRect>& spans);
     // The panes over the frozen rows, the frozen columns and the corner where both meet.
     QTableView* TopPane() const;
     QTableView* LeftPane() const;
@@ -46,20 +51,39 @@ class GridView : public QTableView {
     // shown at the other, whichever views they lie in.
     void SelectSpanning(QTableView* view, const QRect& rect,
                         QItemSelectionModel::SelectionFlags command);
+    // The cell shown at a point of `view`'s viewport, a merged area's by its first cell.
+    QModelIndex CellShownAt(const QTableView* view, QPoint at) const;
+    // A drag selecting from a view with panes frozen: while the pointer stays past the bottom or
+    // the right edge of the scrolled part, the grid scrolls and the selection follows the pointer.
+    void DragMoved(QTableView* view, const QMouseEvent& event);
+    void DragEnded();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     void PlacePanes();
+    // The rectangle of cells (x the column, y the row) grown to every merged area it touches.
+    QRect WholeMerges(QRect cells) const;
+    bool PastEdge(QPoint inViewport) const;
+    void DragScrollStep();
 
     PaneView* top_ = nullptr;
     PaneView* left_ = nullptr;
     PaneView* corner_ = nullptr;
     int rows_ = 0, columns_ = 0;
+    std::vector<QRect> spans_;
+
+    QTimer dragScroll_;
+    QPointer<QTableView> dragView_;
+    QPoint dragAt_;  // global
+    Qt::KeyboardModifiers dragModifiers_;
+    int dragSteps_ = 0;
 };
 
 }  // namespace desktop

@@ -383,8 +383,8 @@ void MainWindow::ApplyLayout() {
     layoutStamp_ = stamp;
     layoutPin_ = model_->SheetHeld();
     const auto views = grid_->Views();
+    grid_->SetSpans({});
     for (QTableView* view : views) {
-        view->clearSpans();
         for (int r : hiddenRows_) view->setRowHidden(r, false);
         for (int c : hiddenColumns_) view->setColumnHidden(c, false);
     }
@@ -411,10 +411,13 @@ void MainWindow::ApplyLayout() {
     std::vector<int> widths(host::kMaxColumns, WidthPixels(8.38));
     sheet->columnWidths.ForEachIn(1, host::kMaxColumns,
                                   [&](int c, double w) { widths[c - 1] = WidthPixels(w); });
+    std::vector<QRect> spans;
+    spans.reserve(sheet->merges.size());
+    for (const host::Rect& m : sheet->merges)
+        spans.emplace_back(m.column1 - 1, m.row1 - 1, m.column2 - m.column1 + 1,
+                           m.row2 - m.row1 + 1);
+    grid_->SetSpans(spans);
     for (QTableView* view : views) {
-        for (const host::Rect& m : sheet->merges)
-            view->setSpan(m.row1 - 1, m.column1 - 1, m.row2 - m.row1 + 1,
-                          m.column2 - m.column1 + 1);
         for (int r : hiddenRows_) view->setRowHidden(r, true);
         for (int c : hiddenColumns_) view->setColumnHidden(c, true);
         // Widths go where they are seen: the panes over the frozen columns never show the

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <tuple>
+#include <vector>
 
 #include "cell_delegate.h"
 #include "desktop_host.h"
@@ -380,6 +382,9 @@ TEST_F(WindowTest, ScrollingFollowsTheHostAndDragsCrossThePanes) {
     host::Worksheet sheet = host_.App().ActiveSheet();
     EXPECT_EQ(Selection(),
               sheet.Cells(1, first + 1).Address() + ":" + sheet.Cells(115, first + 2).Address());
+    // The cell let go over is the grid's, shown there: the grid has no reason to move.
+    EXPECT_EQ(grid->TopRow(), 110);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(114, first + 1));
 }
 
 // Collects what a widget is asked to repaint.
@@ -443,6 +448,153 @@ TEST_F(WindowTest, DisconnectingTakesZestrasMenuAway) {
     EXPECT_EQ(host_.Window().MenuNamed("Zestra2.0(&B)"), nullptr);
     host_.Connect(true);
     EXPECT_NE(host_.Window().MenuNamed("Zestra2.0(&B)"), nullptr);
+}
+
+// Where a cell (1-based) is shown: the view on top over it, its viewport and the point there.
+Shown ShownCell(GridView* grid, int row, int column) {
+    for (QTableView* view : grid->Views()) {
+        const QPoint centre = view->visualRect(view->model()->index(row - 1, column - 1)).center();
+        if (!view->isVisible() || !view->viewport()->rect().contains(centre)) continue;
+        if (grid->childAt(view->viewport()->mapTo(grid, centre)) != view->viewport()) continue;
+        return {view, view->viewport(), centre, view->model()->index(row - 1, column - 1)};
+    }
+    return {};
+}
+
+// Pressed at one point, moved to a point anywhere on the screen with the button held, as the
+// mouse is grabbed by the view pressed; let go only when told.
+void PressAndMove(const Shown& from, QPoint toGlobal) {
+    QTest::mousePress(from.port, Qt::LeftButton, {}, from.at);
+    const QPointF to = from.port->mapFromGlobal(QPointF(toGlobal));
+    QMouseEvent move(QEvent::MouseMove, to, QPointF(toGlobal), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(from.port, &move);
+}
+
+void Release(const Shown& from, QPoint toGlobal) {
+    QTest::mouseRelease(from.port, Qt::LeftButton, {}, from.port->mapFromGlobal(toGlobal));
+}
+
+// A drag takes in every merged area it touches, and the areas those reach, the same with the
+// rows 1 and 2 frozen (pressed on their pane) as on the grid without panes.
+TEST_F(WindowTest, ADragAcrossThePanesTakesInWholeMergedAreas) {
+    GridView* grid = host_.Window().Grid();
+    host::Worksheet sheet = host_.App().ActiveSheet();
+    host::Window window = host_.App().ActiveWindow();
+    struct Case {
+        std::vector<const char*> merges;
+        std::pair<int, int> from, to;  // row, column
+        const char* selected;
+    };
+    const Case cases[] = {
+        {{"C5:D8"}, {1, 2}, {6, 3}, "$B$1:$D$8"},
+        {{"C5:D8"}, {1, 2}, {7, 4}, "$B$1:$D$8"},  // let go over the merged area itself
+        {{"C5:D8"}, {1, 2}, {3, 2}, "$B$1:$B$3"},  // none touched
+        // Each area is reached only through the one after it.
+        {{"E8:F9", "D2:E3", "C5:D8"}, {1, 2}, {6, 3}, "$B$1:$F$9"},
+        {{"A2:B4"}, {2, 3}, {5, 2}, "$A$2:$C$5"},     // an area across the split
+        {{"E9:F10"}, {12, 2}, {1, 5}, "$B$1:$F$12"},  // pressed on the grid, let go on the pane
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        window.SetFreezePanes(false);
+        sheet.Range("A1:H20").UnMerge();
+        for (const char* m : c.merges) sheet.Range(m).Merge();
+        for (bool frozen : {false, true}) {
+            if (frozen) {
+                sheet.Range("A3").Select();
+                window.SetFreezePanes(true);
+            }
+            host_.Window().RefreshAll();
+            QTest::qWait(10);
+            ASSERT_EQ(grid->FrozenRows(), frozen ? 2 : 0);
+            const Shown from = ShownCell(grid, c.from.first, c.from.second);
+            const Shown to = ShownCell(grid, c.to.first, c.to.second);
+            ASSERT_NE(from.port, nullptr);
+            ASSERT_NE(to.port, nullptr);
+            if (frozen && c.from.first <= 2) {
+                EXPECT_EQ(from.view, grid->TopPane());
+            }
+            const QPoint end = to.port->mapToGlobal(to.at);
+            PressAndMove(from, end);
+            Release(from, end);
+            EXPECT_EQ(Selection(), c.selected) << (frozen ? "frozen" : "not frozen");
+        }
+    }
+}
+
+// A drag held past the bottom or the right edge of the scrolled part scrolls it, the frozen
+// lines staying where they are, and the selection reaches the cell at the pointer.
+TEST_F(WindowTest, ADragPastTheGridsEdgeScrollsWhatIsNotFrozen) {
+    GridView* grid = host_.Window().Grid();
+    host::Worksheet sheet = host_.App().ActiveSheet();
+    host::Window window = host_.App().ActiveWindow();
+    struct Case {
+        const char* freezeAt;
+        int row, column;  // pressed there
+        bool down;        // past the bottom edge, or else past the right one
+    };
+    const Case cases[] = {
+        {"A3", 1, 2, true},   // on the frozen rows' pane
+        {"C1", 5, 1, false},  // on the frozen columns' pane
+        {"C3", 1, 1, true},   // on the corner
+        {"A3", 5, 3, true},   // on the grid itself
+        // The cell pressed goes on scrolling under the panes: it stays where the drag began.
+        {"C3", 5, 4, false},  // on the grid
+        {"C3", 1, 4, false},  // on the frozen rows' pane, under the corner
+        {"C3", 5, 1, true},   // on the frozen columns' pane, under the corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.freezeAt) + (c.down ? " down" : " right"));
+        window.SetFreezePanes(false);
+        sheet.Range(c.freezeAt).Select();
+        window.SetFreezePanes(true);
+        window.SetScrollRow(1);
+        window.SetScrollColumn(1);
+        host_.Window().RefreshAll();
+        QTest::qWait(10);
+        const int topRow = grid->TopRow(), leftColumn = grid->LeftColumn();
+        const int rows = grid->ShownRows(), columns = grid->ShownColumns();
+        const Shown from = ShownCell(grid, c.row, c.column);
+        ASSERT_NE(from.port, nullptr);
+        // Past the edge by a few pixels, level with the cell pressed on the other way.
+        QWidget* port = grid->viewport();
+        const QPoint pressed = port->mapFromGlobal(from.port->mapToGlobal(from.at));
+        const QPoint past = c.down ? QPoint(pressed.x() + port->width() / 40, port->height() + 4)
+                                   : QPoint(port->width() + 4, pressed.y() + 30);
+        const QPoint end = port->mapToGlobal(past);
+        PressAndMove(from, end);
+        auto moved = [&] {
+            return c.down ? grid->TopRow() - topRow : grid->LeftColumn() - leftColumn;
+        };
+        // Looked at on the way, the selection always starts from the cell pressed.
+        const std::string pressedCell = sheet.Cells(c.row, c.column).Address();
+        std::string strayed;
+        for (int i = 0; i < 250 && moved() <= (c.down ? rows : columns); ++i) {
+            QTest::qWait(20);
+            if (Selection().rfind(pressedCell, 0) != 0 && strayed.empty()) strayed = Selection();
+        }
+        Release(from, end);
+        EXPECT_EQ(strayed, "");
+        ASSERT_GT(moved(), c.down ? rows : columns);
+        // Let go, the grid stays.
+        const int scrolled = moved();
+        QTest::qWait(150);
+        EXPECT_EQ(moved(), scrolled);
+        EXPECT_EQ(c.down ? grid->LeftColumn() : grid->TopRow(), c.down ? leftColumn : topRow);
+
+        // The frozen lines stayed on screen; the host was told where the grid is.
+        for (QTableView* pane : {grid->TopPane(), grid->CornerPane()})
+            EXPECT_EQ(pane->verticalScrollBar()->value(), 0);
+        for (QTableView* pane : {grid->LeftPane(), grid->CornerPane()})
+            EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(window.ScrollRow(), grid->TopRow() + 1);
+        EXPECT_EQ(window.ScrollColumn(), grid->LeftColumn() + 1);
+        // From the cell pressed to the one at the pointer, past the first screen.
+        const int row = grid->rowAt(past.y()) + 1, column = grid->columnAt(past.x()) + 1;
+        EXPECT_GT(c.down ? row : column, c.down ? topRow + rows : leftColumn + columns);
+        EXPECT_EQ(Selection(), pressedCell + ":" + sheet.Cells(row, column).Address());
+    }
 }
 
 }  // namespace
