@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop_host.h"
 #include "host/range.h"
@@ -53,7 +55,10 @@ void PaintScreen(benchmark::State& state) {
     const char* labels[] = {"empty sheet", "one screen of values", "1,000,000 values"};
     state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(PaintScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// The least of the repetitions as well: on a shared machine it moves least with the load.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(PaintScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 // A screen never painted before, each time: the grid paged through an empty sheet and through
 // the filled part of a sheet of 1,000,000 values (4,000 x 250), a screen down or across per
@@ -80,7 +85,7 @@ void PaintNewScreen(benchmark::State& state) {
     }
     state.SetLabel(state.range(0) ? "1,000,000 values" : "empty sheet");
 }
-BENCHMARK(PaintNewScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintNewScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 // From nothing to the first painted window over a workbook file of 65,536 rows (the grid's
 // last row) by 10 columns: the host, the add-in, the window, the file opened and one screen

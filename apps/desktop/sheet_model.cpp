@@ -14,9 +14,6 @@ namespace desktop {
 
 namespace {
 
-// A screen or two of cells is what is worth keeping; past that the oldest screens are gone.
-constexpr size_t kKeptLooks = 20000;
-
 uint64_t KeyOf(int row, int column) { return (uint64_t(uint32_t(row)) << 32) | uint32_t(column); }
 
 EdgeLook EdgeOf(const host::BorderLine& line) {
@@ -148,21 +145,25 @@ const CellLook& SheetModel::Look(int row, int column) const {
     if (!sheet) return nothing;
     // A change that no refresh told of still shows: what was kept is no longer trusted.
     const uint64_t changes = sheet->book ? sheet->book->journal.Changes() : 0;
-    if (sheet != keptSheet_ || changes != keptChanges_ || kept_.size() > kKeptLooks) {
-        kept_.clear();
+    if (sheet != keptSheet_ || changes != keptChanges_) {
+        ++keptGeneration_;
         keptSheet_ = sheet;
         keptPin_ = held;
         keptChanges_ = changes;
     }
-    auto [it, added] = kept_.try_emplace(KeyOf(row, column));
-    if (added) {
+    if (kept_.empty()) kept_.resize(size_t(kKeptRows) * kKeptColumns);
+    Kept& kept = kept_[size_t(row % kKeptRows) * kKeptColumns + size_t(column % kKeptColumns)];
+    const uint64_t key = KeyOf(row, column);
+    if (kept.key != key || kept.generation != keptGeneration_) {
+        kept.key = key;
+        kept.generation = keptGeneration_;
         try {
-            it->second = Build(*sheet, row + 1, column + 1);
+            kept.look = Build(*sheet, row + 1, column + 1);
         } catch (const runtime::Error&) {
-            it->second = CellLook{};  // a displayed text never stops the window
+            kept.look = CellLook{};  // a displayed text never stops the window
         }
     }
-    return it->second;
+    return kept.look;
 }
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const {
@@ -192,7 +193,7 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
 }
 
 void SheetModel::RefreshEverything() {
-    kept_.clear();
+    ++keptGeneration_;
     keptSheet_ = nullptr;
     keptPin_.reset();
     const std::shared_ptr<const host::SheetData> held = SheetHeld();
@@ -206,10 +207,11 @@ void SheetModel::RefreshEverything() {
 }
 
 void SheetModel::Forget(int row1, int column1, int row2, int column2) {
-    std::erase_if(kept_, [&](const auto& entry) {
-        const int row = int(entry.first >> 32), column = int(uint32_t(entry.first));
-        return row >= row1 && row <= row2 && column >= column1 && column <= column2;
-    });
+    for (Kept& kept : kept_) {
+        const int row = int(kept.key >> 32), column = int(uint32_t(kept.key));
+        if (row >= row1 && row <= row2 && column >= column1 && column <= column2)
+            kept.generation = 0;
+    }
 }
 
 void SheetModel::Refresh() {
@@ -265,7 +267,7 @@ void SheetModel::Refresh() {
     if (keptSheet_ == sheet && keptChanges_ == before)
         keptChanges_ = changes;
     else
-        kept_.clear();
+        ++keptGeneration_;
 }
 
 }  // namespace desktop

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -58,7 +57,8 @@ class SheetModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // What the view draws for a cell (0-based), from the host or from what is kept.
+    // What the view draws for a cell (0-based), from the host or from what is kept; valid
+    // until the next call.
     const CellLook& Look(int row, int column) const;
     const QFont& Font(int number) const { return fonts_[size_t(number)]; }
 
@@ -78,10 +78,20 @@ class SheetModel : public QAbstractTableModel {
     void Forget(int row1, int column1, int row2, int column2);
 
     host::Application& app_;
-    // Kept looks, by row and column; valid for `keptSheet_` while its workbook's change count
-    // is `keptChanges_`. The sheets are held weakly as well: their memory stays while held, so
-    // no sheet made later stands where a sheet gone stood and is taken for it.
-    mutable std::unordered_map<uint64_t, CellLook> kept_;
+    // Kept looks, in a window of kKeptRows x kKeptColumns cells that wraps around the sheet: a
+    // cell's look stands at its row and column modulo the window, so a few screens in every
+    // direction are kept with no table to grow or search. A look is valid while it was built
+    // in `keptGeneration_` for `keptSheet_` while its workbook's change count is `keptChanges_`.
+    // The sheets are held weakly as well: their memory stays while held, so no sheet made later
+    // stands where a sheet gone stood and is taken for it.
+    static constexpr int kKeptRows = 256, kKeptColumns = 64;
+    struct Kept {
+        uint64_t key = 0;
+        uint64_t generation = 0;
+        CellLook look;
+    };
+    mutable std::vector<Kept> kept_;
+    mutable uint64_t keptGeneration_ = 1;
     mutable const host::SheetData* keptSheet_ = nullptr;
     mutable std::weak_ptr<const host::SheetData> keptPin_;
     mutable uint64_t keptChanges_ = 0;

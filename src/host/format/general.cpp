@@ -5,6 +5,7 @@
 
 #include "host/format/decimal_digits.h"
 #include "host/format/number_format.h"
+#include "runtime/rounding.h"
 
 namespace host::format {
 
@@ -16,6 +17,45 @@ std::string GeneralNumber(double x) {
         char buf[32];
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
         if (ec == std::errc() && end - buf <= 11) return (x < 0 ? "-" : "") + std::string(buf, end);
+    }
+    // The rest of what shows without an exponent: the digit-by-digit rounding below, worked in
+    // one buffer on the 15 digits found once.
+    if (a != 0 && std::isfinite(a)) {
+        const runtime::FifteenDigits d = runtime::SignificantDigits(a);
+        const int exp = d.exponent;
+        if (exp > -5 && exp < 11) {
+            int point = exp + 1;  // digits before the decimal point
+            const int keep = point + std::max(11 - std::max(point, 1) - 1, 0);
+            char digits[16];  // digits[0] takes a carry out of the first digit
+            std::copy(d.digits, d.digits + keep, digits + 1);
+            int first = 1;
+            if (d.digits[keep] >= '5') {
+                int i = keep;
+                while (i >= 1 && digits[i] == '9') digits[i--] = '0';
+                if (i >= 1) {
+                    ++digits[i];
+                } else {
+                    digits[0] = '1';
+                    first = 0;
+                    ++point;
+                }
+            }
+            if (point <= 11) {
+                const char* kept = digits + first;
+                int end = keep + 1 - first;
+                while (end > std::max(point, 0) && kept[end - 1] == '0') --end;
+                if (point <= 0 && end == 0) return "0";
+                std::string out;
+                if (x < 0) out += '-';
+                if (point > 0) {
+                    out.append(kept, size_t(point));
+                    if (end > point) out.append(1, '.').append(kept + point, size_t(end - point));
+                } else {
+                    out.append("0.").append(size_t(-point), '0').append(kept, size_t(end));
+                }
+                return out;
+            }
+        }
     }
     return detail::GeneralNumberByDigits(x);
 }

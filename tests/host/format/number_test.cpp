@@ -203,17 +203,21 @@ TEST(NumberFormat, ExtremeNumbersNeverBreakTheFormatter) {
 namespace host::format {
 namespace {
 
-// General's short way for short numbers must agree with the digit-by-digit rounding.
+// General's short ways (the shortest text for short numbers, one buffer on the 15 digits for
+// the rest) must agree with the digit-by-digit rounding.
 TEST(GeneralShortWay, AgreesWithTheRoundingByDigits) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> exponent(-6, 12);
     const double fixed[] = {0.1,  0.2,       0.3,         1.0 / 3,   2.5,      1234.5,
                             1e-4, 0.0001234, 9999999999., 1e10 - 1, 123456.789, 0.30000000000000004,
-                            -7.25, 100000,   12345678901., 0.5,      99.995,   1e-5};
+                            -7.25, 100000,   12345678901., 0.5,      99.995,   1e-5,
+                            0.09999999999999, 9999999999.96, 99999999999.6, 0.000099999999996,
+                            -0.00012345678949, 1.0 / 7, -2e5 / 7, 123456789.98765432, 0.00015};
     for (double x : fixed) EXPECT_EQ(GeneralNumber(x), detail::GeneralNumberByDigits(x)) << x;
     for (int i = 0; i < 20000; ++i) {
         double x = std::pow(10.0, exponent(rng)) * (rng() % 2 ? 1 : -1);
         if (i % 3 == 0) x = std::round(x * 100) / 100;  // amounts with cents
+        if (i % 5 == 0) x /= 7;                         // every digit used
         EXPECT_EQ(GeneralNumber(x), detail::GeneralNumberByDigits(x)) << x;
     }
 }
