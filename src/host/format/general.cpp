@@ -10,16 +10,9 @@
 namespace host::format {
 
 std::string GeneralNumber(double x) {
-    // Most numbers are short: when the shortest text that reads back as the same number fits
-    // the General width, it is what the digit-by-digit rounding below would give.
+    // What shows without an exponent: the digit-by-digit rounding below, worked in one buffer
+    // on the 15 digits found once.
     const double a = std::fabs(x);
-    if (a >= 1e-4 && a < 1e10) {
-        char buf[32];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
-        if (ec == std::errc() && end - buf <= 11) return (x < 0 ? "-" : "") + std::string(buf, end);
-    }
-    // The rest of what shows without an exponent: the digit-by-digit rounding below, worked in
-    // one buffer on the 15 digits found once.
     if (a != 0 && std::isfinite(a)) {
         const runtime::FifteenDigits d = runtime::SignificantDigits(a);
         const int exp = d.exponent;

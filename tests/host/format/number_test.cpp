@@ -203,8 +203,8 @@ TEST(NumberFormat, ExtremeNumbersNeverBreakTheFormatter) {
 namespace host::format {
 namespace {
 
-// General's short ways (the shortest text for short numbers, one buffer on the 15 digits for
-// the rest) must agree with the digit-by-digit rounding.
+// General's short way (one buffer on the 15 digits, for every number shown without an
+// exponent) must agree with the digit-by-digit rounding.
 TEST(GeneralShortWay, AgreesWithTheRoundingByDigits) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> exponent(-6, 12);
