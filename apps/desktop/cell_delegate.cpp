@@ -102,25 +102,31 @@ const CellDelegate::Slot* CellDelegate::SlotOf(const CellLook& look, const QFont
         ascent = metrics.ascent();
         height = metrics.height();
     }
-    const int w = qCeil(width * scale) + 2, h = qCeil(height * scale) + 1;
-    if (w > kAtlasWidth || h > kAtlasHeight / 4) return nullptr;
-    const QRect place = Allocate(w, h, scale);
+    // The line's box in device pixels; of a plain text only what its ink covers is kept.
+    QRect box(0, 0, qCeil(width * scale) + 2, qCeil(height * scale) + 1);
+    if (placed) {
+        box &= plain->Ink(line_, rgba, scale, QPointF(0, ascent * scale));
+        if (box.isEmpty()) box = QRect(0, 0, 1, 1);  // spaces: one clear pixel
+    }
+    if (box.width() > kAtlasWidth || box.height() > kAtlasHeight / 4) return nullptr;
+    const QRect place = Allocate(box.width(), box.height(), scale);
     // The place is emptied as it is taken, rather than the whole image when it is emptied.
     uchar* bits = atlas_.bits();
     for (int y = place.top(); y <= place.bottom(); ++y)
-        std::memset(bits + y * atlas_.bytesPerLine() + place.left() * 4, 0, size_t(w) * 4);
+        std::memset(bits + y * atlas_.bytesPerLine() + place.left() * 4, 0,
+                    size_t(place.width()) * 4);
     if (placed) {
-        plain->Draw(line_, color.rgba(), scale, atlas_,
-                    QPointF(place.x(), place.y() + ascent * scale), place);
+        PlainFont::Draw(line_, atlas_, place.topLeft() - box.topLeft(), place);
     } else {
         if (!atlasPainter_) atlasPainter_ = std::make_unique<QPainter>(&atlas_);
         QPainter& p = *atlasPainter_;
         p.setPen(color);
         p.setFont(qfont);
-        p.setClipRect(QRectF(place.x() / scale, place.y() / scale, w / scale, h / scale));
+        p.setClipRect(QRectF(place.x() / scale, place.y() / scale, place.width() / scale,
+                             place.height() / scale));
         p.drawText(QPointF(place.x() / scale, place.y() / scale + ascent), shown);
     }
-    slots_.push_back(Slot{place, QSizeF(width, height), font, room, rgba});
+    slots_.push_back(Slot{place, box.topLeft(), QSizeF(width, height), font, room, rgba});
     const int kept = int(slots_.size() - 1);
     if (!placed) laidOut_.insert(std::move(key), kept);
     mine(kept);
@@ -219,7 +225,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                 painter->save();
                 painter->setClipRect(r, Qt::IntersectClip);
             }
-            painter->drawImage(QPointF(qRound(x), qRound(y)), atlas_, slot->source);
+            painter->drawImage(QPointF(qRound(x) + slot->offset.x() / atlasScale_,
+                                       qRound(y) + slot->offset.y() / atlasScale_),
+                               atlas_, slot->source);
             if (tall) painter->restore();
         }
     }

@@ -49,8 +49,9 @@ class CellDelegate : public QStyledItemDelegate {
         }
     };
     struct Slot {
-        QRect source;  // in the image, device pixels
-        QSizeF size;   // of the text's line, in points
+        QRect source;   // in the image, device pixels
+        QPoint offset;  // of the source from the line's top left, device pixels
+        QSizeF size;    // of the text's line, in points
         int font, room;
         QRgb color;
     };

@@ -117,17 +117,17 @@ bool PlainFont::Place(const QString& text, int room, PlainLine& line) const {
     return true;
 }
 
-PlainFont::Ink& PlainFont::InkOf(QRgb color, qreal scale) const {
+PlainFont::Inking& PlainFont::InkOf(QRgb color, qreal scale) const {
     for (const auto& ink : inks_)
         if (ink->color == color && ink->scale == scale) return *ink;
     if (inks_.size() >= kInks) inks_.erase(inks_.begin());
-    inks_.push_back(std::make_unique<Ink>());
+    inks_.push_back(std::make_unique<Inking>());
     inks_.back()->color = color;
     inks_.back()->scale = scale;
     return *inks_.back();
 }
 
-const PlainFont::Sprite& PlainFont::SpriteOf(Ink& ink, int glyph, int phase) const {
+const PlainFont::Sprite& PlainFont::SpriteOf(Inking& ink, int glyph, int phase) const {
     Sprite& sprite = ink.sprites[size_t(glyph * kPhases + phase)];
     if (sprite.made) return sprite;
     sprite.made = true;
@@ -174,13 +174,10 @@ const PlainFont::Sprite& PlainFont::SpriteOf(Ink& ink, int glyph, int phase) con
     return sprite;
 }
 
-void PlainFont::Draw(const PlainLine& line, QRgb color, qreal scale, QImage& image,
-                     QPointF origin, const QRect& inside) const {
-    Ink& ink = InkOf(color, scale);
-    const QRect clip = inside & image.rect();
-    if (clip.isEmpty()) return;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+QRect PlainFont::Ink(PlainLine& line, QRgb color, qreal scale, QPointF origin) const {
+    Inking& ink = InkOf(color, scale);
+    line.inked.clear();
+    QRect bounds;
     const int baseline = qRound(origin.y());
     for (size_t i = 0; i < line.glyphs.size(); ++i) {
         // The quarter pixel the pen falls in, taken as the text engine takes it: from the
@@ -191,23 +188,35 @@ void PlainFont::Draw(const PlainLine& line, QRgb color, qreal scale, QImage& ima
         if (phase == kPhases) ++whole, phase = 0;
         const Sprite& sprite = SpriteOf(ink, line.glyphs[i], phase);
         if (sprite.pixels.empty()) continue;
-        const int x0 = whole + sprite.left, y0 = baseline + sprite.top;
-        const int y1 = std::max(y0, clip.top()), y2 = std::min(y0 + sprite.height, clip.bottom() + 1);
-        const quint32* from = sprite.pixels.data() + size_t(std::max(0, y1 - y0)) * size_t(sprite.width);
-        if (x0 >= clip.left() && x0 + sprite.ink <= clip.right() + 1 &&
-            x0 + sprite.width <= image.width()) {
+        const InkedGlyph g{sprite.pixels.data(), whole + sprite.left, baseline + sprite.top,
+                           sprite.width, sprite.height, sprite.ink};
+        line.inked.push_back(g);
+        bounds |= QRect(g.x, g.y, g.ink, g.height);
+    }
+    return bounds;
+}
+
+void PlainFont::Draw(const PlainLine& line, QImage& image, QPoint shift, const QRect& inside) {
+    const QRect clip = inside & image.rect();
+    if (clip.isEmpty()) return;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const InkedGlyph& g : line.inked) {
+        const int x0 = g.x + shift.x(), y0 = g.y + shift.y();
+        const int y1 = std::max(y0, clip.top()), y2 = std::min(y0 + g.height, clip.bottom() + 1);
+        if (y1 >= y2) continue;
+        const quint32* from = g.pixels + size_t(y1 - y0) * size_t(g.width);
+        if (x0 >= clip.left() && x0 + g.ink <= clip.right() + 1 && x0 + g.width <= image.width()) {
             // The usual case: the ink lies inside, and the padding, clear, changes nothing
             // where it falls.
-            for (int y = y1; y < y2; ++y, from += sprite.width)
-                MaxBlocks(reinterpret_cast<quint32*>(bits + y * stride) + x0, from, sprite.width);
+            for (int y = y1; y < y2; ++y, from += g.width)
+                MaxBlocks(reinterpret_cast<quint32*>(bits + y * stride) + x0, from, g.width);
             continue;
         }
-        const int x1 = std::max(x0, clip.left()), x2 = std::min(x0 + sprite.ink, clip.right() + 1);
+        const int x1 = std::max(x0, clip.left()), x2 = std::min(x0 + g.ink, clip.right() + 1);
         if (x1 >= x2) continue;
-        for (int y = y1; y < y2; ++y)
-            MaxInto(reinterpret_cast<quint32*>(bits + y * stride) + x1,
-                    sprite.pixels.data() + size_t(y - y0) * size_t(sprite.width) + (x1 - x0),
-                    x2 - x1);
+        for (int y = y1; y < y2; ++y, from += g.width)
+            MaxInto(reinterpret_cast<quint32*>(bits + y * stride) + x1, from + (x1 - x0), x2 - x1);
     }
 }
 

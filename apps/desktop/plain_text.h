@@ -20,12 +20,21 @@
 
 namespace desktop {
 
-// A text placed in a font: which glyph stands where along the baseline, in points.
+// One glyph's ink as it is to be drawn: rows of `width` pixels, of which the first `ink` are
+// inked, with their top left at x, y (device pixels).
+struct InkedGlyph {
+    const quint32* pixels;
+    int x, y, width, height, ink;
+};
+
+// A text placed in a font: which glyph stands where along the baseline, in points, and once
+// inked, the images of its glyphs and where they go.
 struct PlainLine {
     std::vector<quint8> glyphs;   // 0–94 the printable ASCII characters, 95 the ellipsis
     std::vector<qreal> x;         // each glyph's pen position
     std::vector<quint32> indexes; // the font's own glyph numbers, for drawing through Qt
     qreal width = 0;
+    std::vector<InkedGlyph> inked;
 };
 
 class PlainFont {
@@ -48,11 +57,14 @@ class PlainFont {
     // the text is not plain (a character outside printable ASCII or missing from the font).
     bool Place(const QString& text, int room, PlainLine& line) const;
 
-    // Puts `line` together into `image` (premultiplied ARGB32) in `color` with its pen at
-    // `origin` (device pixels, the baseline's left end), drawing only inside `inside`, which
-    // must be transparent where the text goes: overlapping glyph edges keep the stronger ink.
-    void Draw(const PlainLine& line, QRgb color, qreal scale, QImage& image, QPointF origin,
-              const QRect& inside) const;
+    // Inks `line` in `color` with its pen at `origin` (device pixels, the baseline's left end):
+    // which image of each glyph goes where. Returns the rectangle of all the ink. The images
+    // stay while this font lives.
+    QRect Ink(PlainLine& line, QRgb color, qreal scale, QPointF origin) const;
+    // Puts an inked line together into `image` (premultiplied ARGB32), moved by `shift`,
+    // drawing only inside `inside`, which must be transparent where the text goes:
+    // overlapping glyph edges keep the stronger ink.
+    static void Draw(const PlainLine& line, QImage& image, QPoint shift, const QRect& inside);
 
   private:
     // One glyph drawn at one phase: its inked pixels and where they stand from the pen's
@@ -62,21 +74,21 @@ class PlainFont {
         std::vector<quint32> pixels;
         bool made = false;
     };
-    struct Ink {
+    struct Inking {
         QRgb color;
         qreal scale;
         std::array<Sprite, kGlyphs * kPhases> sprites;
     };
 
-    Ink& InkOf(QRgb color, qreal scale) const;
-    const Sprite& SpriteOf(Ink& ink, int glyph, int phase) const;
+    Inking& InkOf(QRgb color, qreal scale) const;
+    const Sprite& SpriteOf(Inking& ink, int glyph, int phase) const;
 
     QFont font_;
     QRawFont raw_;
     std::array<quint32, kGlyphs> index_{};
     std::array<qreal, kGlyphs> advance_{};
     qreal ascent_ = 0, height_ = 0;
-    mutable std::vector<std::unique_ptr<Ink>> inks_;
+    mutable std::vector<std::unique_ptr<Inking>> inks_;
 };
 
 }  // namespace desktop

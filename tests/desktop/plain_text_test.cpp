@@ -67,7 +67,8 @@ TEST(PlainText, LooksAsQtDrawsIt) {
             painter.drawGlyphRun(QPointF(c.x, baseline), run);
         }
         QImage ours = Clear(width, height);
-        plain.Draw(line, c.color, 1.0, ours, QPointF(c.x, baseline), ours.rect());
+        const QRect bounds = plain.Ink(line, c.color, 1.0, QPointF(c.x, baseline));
+        PlainFont::Draw(line, ours, QPoint(), ours.rect());
         // None of these texts has glyphs whose ink touches (where the stronger ink would be
         // kept rather than both laid over each other): they come out the same to the bit.
         EXPECT_EQ(Difference(byQt, ours), 0);
@@ -75,6 +76,12 @@ TEST(PlainText, LooksAsQtDrawsIt) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) inked += qAlpha(byQt.pixel(x, y)) > 0;
         EXPECT_GT(inked, 20);
+        // The ink found beforehand is where the ink went.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (qAlpha(ours.pixel(x, y)) > 0) {
+                    EXPECT_TRUE(bounds.contains(x, y)) << x << "," << y;
+                }
     }
 }
 
@@ -96,7 +103,8 @@ TEST(PlainText, CutsToItsRoomAndToWhereItMayDraw) {
     ASSERT_TRUE(plain.Place(QStringLiteral("88888888"), 1000, line));
     QImage image = Clear(80, 30);
     const QRect inside(10, 4, 20, 12);
-    plain.Draw(line, qRgb(0, 0, 0), 1.0, image, QPointF(6, 16), inside);
+    plain.Ink(line, qRgb(0, 0, 0), 1.0, QPointF(2, 12));
+    PlainFont::Draw(line, image, QPoint(4, 4), inside);
     int within = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
