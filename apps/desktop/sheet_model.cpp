@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/address.h"
+#include "host/calc/engine.h"
 #include "host/application.h"
 #include "host/format/display_text.h"
 #include "host/model.h"
@@ -162,6 +163,9 @@ const CellLook& SheetModel::Look(int row, int column) const {
         } catch (const runtime::Error&) {
             kept.look = CellLook{};  // a displayed text never stops the window
         }
+        // Reading the cell brought every result up to date: what is drawn from now on shows
+        // what has been computed so far.
+        shownComputed_ = app_.CalcEngine().Computed();
     }
     return kept.look;
 }
@@ -202,6 +206,7 @@ void SheetModel::RefreshEverything() {
     shownPin_ = held;
     shownBook_ = sheet ? sheet->book : nullptr;
     shownChanges_ = shownBook_ ? shownBook_->journal.Changes() : 0;
+    shownComputed_ = app_.CalcEngine().Computed();
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
@@ -218,6 +223,10 @@ void SheetModel::Refresh() {
     const host::SheetData* sheet = Sheet();
     const host::WorkbookData* book = sheet ? sheet->book : nullptr;
     if (!sheet || !book || sheet != shownSheet_ || book != shownBook_) return RefreshEverything();
+    // Formulas computed with no change recorded (calculation set back to automatic, say) may
+    // show new results anywhere.
+    const bool formulas = !sheet->formulaCells.empty();
+    if (formulas && app_.CalcEngine().Computed() != shownComputed_) return RefreshEverything();
     const uint64_t changes = book->journal.Changes();
     if (changes == shownChanges_) return;  // nothing the journal knows of
     const auto& entries = book->journal.Entries();
@@ -225,7 +234,6 @@ void SheetModel::Refresh() {
     if (count > entries.size()) return RefreshEverything();
     // Formulas on the sheet may follow any value or name, anywhere: then every cell is redrawn.
     // Otherwise a change shows only over its own cells.
-    const bool formulas = !sheet->formulaCells.empty();
     std::vector<host::Rect> areas;
     for (auto e = entries.end() - std::ptrdiff_t(count); e != entries.end(); ++e) {
         switch (e->kind) {

@@ -101,6 +101,8 @@ class SheetModel : public QAbstractTableModel {
     std::weak_ptr<const host::SheetData> shownPin_;
     const host::WorkbookData* shownBook_ = nullptr;
     uint64_t shownChanges_ = 0;
+    // How many formulas the host had computed when the grid last read its cells.
+    mutable uint64_t shownComputed_ = 0;
 };
 
 // &H00BBGGRR& as the host keeps colours.

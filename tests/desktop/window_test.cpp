@@ -597,6 +597,25 @@ TEST_F(WindowTest, ADragPastTheGridsEdgeScrollsWhatIsNotFrozen) {
     }
 }
 
+// Results the host computes with no change recorded (calculation set back to automatic) show
+// at the next refresh, as do those that follow a recorded change.
+TEST_F(WindowTest, TheGridShowsResultsComputedWithNoChangeRecorded) {
+    host::Application& app = host_.App();
+    host::Worksheet sheet = app.ActiveSheet();
+    sheet.Range("A1").SetValue(runtime::Variant(1.0));
+    sheet.Range("B1").SetFormula(runtime::Variant("=A1*2"));
+    host_.Window().RefreshAll();
+    auto shown = [&] { return Grid()->model()->data(Grid()->model()->index(0, 1)).toString(); };
+    EXPECT_EQ(shown(), "2");
+    app.SetCalculation(host::xlCalculationManual);
+    sheet.Range("A1").SetValue(runtime::Variant(5.0));
+    host_.Window().RefreshAll();
+    EXPECT_EQ(shown(), "2");  // not calculated yet
+    app.SetCalculation(host::xlCalculationAutomatic);
+    host_.Window().RefreshAll();
+    EXPECT_EQ(shown(), "10");
+}
+
 }  // namespace
 }  // namespace desktop
 
