@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -86,6 +87,43 @@ void PaintNewScreen(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "1,000,000 values" : "empty sheet");
 }
 BENCHMARK(PaintNewScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+
+// The two of PaintNewScreen side by side: each iteration pages both grids to the same fresh
+// screen and paints the empty one, then the full one, so that the ratio of their times is
+// taken under the same load however the machine's speed drifts. The time reported is the full
+// one's; "ratio" is the full sheet's total time over the empty sheet's.
+void PaintNewScreenBeside(benchmark::State& state) {
+    desktop::DesktopHost empty, full;
+    Fill(full.App(), 1, 1, 4000, 250);
+    QTableView* grids[2] = {empty.Window().Grid(), full.Window().Grid()};
+    for (desktop::DesktopHost* host : {&empty, &full}) {
+        host->Window().RefreshAll();
+        host->Window().resize(1280, 800);
+        host->Window().show();
+    }
+    const int down = 40, across = 20;
+    int screen = 0;
+    double took[2] = {0, 0};
+    for (auto _ : state) {
+        const int row = (screen % (4000 / down)) * down,
+                  column = (screen / (4000 / down)) % (250 / across) * across;
+        ++screen;
+        double seconds[2];
+        for (int g = 0; g < 2; ++g) {
+            grids[g]->verticalScrollBar()->setValue(row);
+            grids[g]->horizontalScrollBar()->setValue(column);
+            const auto start = std::chrono::steady_clock::now();
+            QPixmap shown = grids[g]->viewport()->grab();
+            benchmark::DoNotOptimize(shown);
+            seconds[g] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            took[g] += seconds[g];
+        }
+        state.SetIterationTime(seconds[1]);
+    }
+    state.counters["empty_ms"] = benchmark::Counter(took[0] * 1e3 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(took[1] / took[0]);
+}
+BENCHMARK(PaintNewScreenBeside)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 // From nothing to the first painted window over a workbook file of 65,536 rows (the grid's
 // last row) by 10 columns: the host, the add-in, the window, the file opened and one screen

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "sheet_model.h"
+
 namespace desktop {
 
 // A pane scrolls only where the grid tells it to: along the frozen rows it follows the grid's
@@ -46,7 +48,10 @@ class PaneView : public QTableView {
   protected:
     // The split is drawn as a line along the pane's inner edges.
     void paintEvent(QPaintEvent* event) override {
-        QTableView::paintEvent(event);
+        {
+            const SheetModel::Painting painting(model());
+            QTableView::paintEvent(event);
+        }
         QPainter painter(viewport());
         painter.setPen(palette().color(QPalette::WindowText));
         const QRect r = viewport()->rect();
@@ -116,6 +121,11 @@ void GridView::SetSpans(const std::vector<QRect>& spans) {
         view->clearSpans();
         for (const QRect& s : spans_) view->setSpan(s.y(), s.x(), s.height(), s.width());
     }
+}
+
+void GridView::paintEvent(QPaintEvent* event) {
+    const SheetModel::Painting painting(model());
+    QTableView::paintEvent(event);
 }
 
 QTableView* GridView::TopPane() const { return top_; }

@@ -59,6 +59,7 @@ class GridView : public QTableView {
     void DragEnded();
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;

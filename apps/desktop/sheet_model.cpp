@@ -139,9 +139,21 @@ CellLook SheetModel::Build(const host::SheetData& sheet, int row, int column) co
     return look;
 }
 
+SheetModel::Painting::Painting(const QAbstractItemModel* model)
+    : model_(qobject_cast<const SheetModel*>(model)) {
+    if (!model_) return;
+    if (model_->painting_++ == 0) model_->painted_ = model_->SheetHeld();
+}
+
+SheetModel::Painting::~Painting() {
+    if (model_ && --model_->painting_ == 0) model_->painted_.reset();
+}
+
 const CellLook& SheetModel::Look(int row, int column) const {
     static const CellLook nothing;
-    const std::shared_ptr<const host::SheetData> held = SheetHeld();
+    std::shared_ptr<const host::SheetData> found;
+    if (painting_ == 0) found = SheetHeld();
+    const std::shared_ptr<const host::SheetData>& held = painting_ ? painted_ : found;
     const host::SheetData* sheet = held.get();
     if (!sheet) return nothing;
     // A change that no refresh told of still shows: what was kept is no longer trusted.

@@ -57,6 +57,19 @@ class SheetModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // While one lives, a view is painting: the active sheet is found once for every cell it
+    // draws rather than once per cell. Does nothing for another model.
+    class Painting {
+      public:
+        explicit Painting(const QAbstractItemModel* model);
+        ~Painting();
+        Painting(const Painting&) = delete;
+        Painting& operator=(const Painting&) = delete;
+
+      private:
+        const SheetModel* model_;
+    };
+
     // What the view draws for a cell (0-based), from the host or from what is kept; valid
     // until the next call.
     const CellLook& Look(int row, int column) const;
@@ -78,6 +91,9 @@ class SheetModel : public QAbstractTableModel {
     void Forget(int row1, int column1, int row2, int column2);
 
     host::Application& app_;
+    // The active sheet while views paint, and how many paint.
+    mutable std::shared_ptr<const host::SheetData> painted_;
+    mutable int painting_ = 0;
     // Kept looks, in a window of kKeptRows x kKeptColumns cells that wraps around the sheet: a
     // cell's look stands at its row and column modulo the window, so a few screens in every
     // direction are kept with no table to grow or search. A look is valid while it was built
