@@ -16,6 +16,15 @@ namespace {
 // The space the style leaves between a cell's edge and its text.
 constexpr int kTextMargin = 3;
 
+// How many device pixels a point is where the painter draws: its device's pixel ratio, which
+// the device transform carries (and is much cheaper to read from there than to ask of a
+// widget's screen once per cell).
+qreal DevicePixelsPerPoint(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    if (t.type() <= QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0) return t.m11();
+    return painter.device()->devicePixelRatioF();
+}
+
 // Counted across delegates, so that no look takes another delegate's kept text for its own.
 uint32_t NextGeneration() {
     static uint32_t last = 0;
@@ -203,8 +212,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                                     : option.palette.color(group, QPalette::Text);
         // A plain text is kept from the first; another text seen for the first time (a screen
         // scrolled to) is drawn straight away, and kept when it is drawn again (a repaint).
-        const Slot* slot = SlotOf(look, font, std::max(0, box.width()), color,
-                                  painter->device()->devicePixelRatioF());
+        const Slot* slot =
+            SlotOf(look, font, std::max(0, box.width()), color, DevicePixelsPerPoint(*painter));
         look.shown = true;
         if (!slot) {
             painter->setPen(color);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -177,7 +178,7 @@ const PlainFont::Sprite& PlainFont::SpriteOf(Inking& ink, int glyph, int phase) 
 QRect PlainFont::Ink(PlainLine& line, QRgb color, qreal scale, QPointF origin) const {
     Inking& ink = InkOf(color, scale);
     line.inked.clear();
-    QRect bounds;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     const int baseline = qRound(origin.y());
     for (size_t i = 0; i < line.glyphs.size(); ++i) {
         // The quarter pixel the pen falls in, taken as the text engine takes it: from the
@@ -191,9 +192,10 @@ QRect PlainFont::Ink(PlainLine& line, QRgb color, qreal scale, QPointF origin) c
         const InkedGlyph g{sprite.pixels.data(), whole + sprite.left, baseline + sprite.top,
                            sprite.width, sprite.height, sprite.ink};
         line.inked.push_back(g);
-        bounds |= QRect(g.x, g.y, g.ink, g.height);
+        left = std::min(left, g.x), right = std::max(right, g.x + g.ink);
+        top = std::min(top, g.y), bottom = std::max(bottom, g.y + g.height);
     }
-    return bounds;
+    return line.inked.empty() ? QRect() : QRect(left, top, right - left, bottom - top);
 }
 
 void PlainFont::Draw(const PlainLine& line, QImage& image, QPoint shift, const QRect& inside) {
