@@ -59,7 +59,12 @@ void PaintScreen(benchmark::State& state) {
 // The least of the repetitions as well: on a shared machine it moves least with the load.
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-BENCHMARK(PaintScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(PaintScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
 
 // A screen never painted before, each time: the grid paged through an empty sheet and through
 // the filled part of a sheet of 1,000,000 values (4,000 x 250), a screen down or across per
@@ -86,7 +91,11 @@ void PaintNewScreen(benchmark::State& state) {
     }
     state.SetLabel(state.range(0) ? "1,000,000 values" : "empty sheet");
 }
-BENCHMARK(PaintNewScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(PaintNewScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
 
 // The two of PaintNewScreen side by side: each iteration pages both grids to the same fresh
 // screen and paints the empty one, then the full one, so that the ratio of their times is
@@ -115,7 +124,8 @@ void PaintNewScreenBeside(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             QPixmap shown = grids[g]->viewport()->grab();
             benchmark::DoNotOptimize(shown);
-            seconds[g] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds[g] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             took[g] += seconds[g];
         }
         state.SetIterationTime(seconds[1]);
@@ -123,7 +133,10 @@ void PaintNewScreenBeside(benchmark::State& state) {
     state.counters["empty_ms"] = benchmark::Counter(took[0] * 1e3 / double(state.iterations()));
     state.counters["ratio"] = benchmark::Counter(took[1] / took[0]);
 }
-BENCHMARK(PaintNewScreenBeside)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(PaintNewScreenBeside)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
 
 // From nothing to the first painted window over a workbook file of 65,536 rows (the grid's
 // last row) by 10 columns: the host, the add-in, the window, the file opened and one screen

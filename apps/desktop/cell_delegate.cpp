@@ -1,8 +1,8 @@
 #include "cell_delegate.h"
 
 #include <QApplication>
-#include <QGlyphRun>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QStyle>
 #include <QtMath>
 #include <cstring>
@@ -72,8 +72,8 @@ QRect CellDelegate::Allocate(int width, int height, qreal scale) const {
     return QRect(x, y, width, height);
 }
 
-const CellDelegate::Slot* CellDelegate::SlotOf(const CellLook& look, const QFont& qfont,
-                                               int room, QColor color, qreal scale) const {
+const CellDelegate::Slot* CellDelegate::SlotOf(const CellLook& look, const QFont& qfont, int room,
+                                               QColor color, qreal scale) const {
     const QRgb rgba = color.rgba();
     auto mine = [&](int kept) {
         const Slot& slot = slots_[size_t(kept)];

@@ -136,9 +136,11 @@ const PlainFont::Sprite& PlainFont::SpriteOf(Inking& ink, int glyph, int phase) 
     const QRectF bounds = raw_.boundingRect(index);
     if (bounds.isEmpty()) return sprite;  // a space: nothing to draw
     const qreal s = ink.scale;
-    // A pixel of room around the outline, and one more on the right for the phase.
-    const int left = qFloor(bounds.left() * s) - 1, right = qCeil(bounds.right() * s) + 2;
-    const int top = qFloor(bounds.top() * s) - 1, bottom = qCeil(bounds.bottom() * s) + 1;
+    // Room around the outline for the edges' shading (only what is inked is kept), and a
+    // pixel more on the right for the phase.
+    const int room = 2 + qCeil(2 * s);
+    const int left = qFloor(bounds.left() * s) - room, right = qCeil(bounds.right() * s) + room + 1;
+    const int top = qFloor(bounds.top() * s) - room, bottom = qCeil(bounds.bottom() * s) + room;
     QImage image(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(s);
@@ -190,7 +192,7 @@ QRect PlainFont::Ink(PlainLine& line, QRgb color, qreal scale, QPointF origin) c
         const Sprite& sprite = SpriteOf(ink, line.glyphs[i], phase);
         if (sprite.pixels.empty()) continue;
         const InkedGlyph g{sprite.pixels.data(), whole + sprite.left, baseline + sprite.top,
-                           sprite.width, sprite.height, sprite.ink};
+                           sprite.width,         sprite.height,       sprite.ink};
         line.inked.push_back(g);
         left = std::min(left, g.x), right = std::max(right, g.x + g.ink);
         top = std::min(top, g.y), bottom = std::max(bottom, g.y + g.height);

@@ -30,9 +30,9 @@ struct InkedGlyph {
 // A text placed in a font: which glyph stands where along the baseline, in points, and once
 // inked, the images of its glyphs and where they go.
 struct PlainLine {
-    std::vector<quint8> glyphs;   // 0–94 the printable ASCII characters, 95 the ellipsis
-    std::vector<qreal> x;         // each glyph's pen position
-    std::vector<quint32> indexes; // the font's own glyph numbers, for drawing through Qt
+    std::vector<quint8> glyphs;    // 0–94 the printable ASCII characters, 95 the ellipsis
+    std::vector<qreal> x;          // each glyph's pen position
+    std::vector<quint32> indexes;  // the font's own glyph numbers, for drawing through Qt
     qreal width = 0;
     std::vector<InkedGlyph> inked;
 };

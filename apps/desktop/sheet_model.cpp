@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "host/address.h"
-#include "host/calc/engine.h"
 #include "host/application.h"
+#include "host/calc/engine.h"
 #include "host/format/display_text.h"
 #include "host/model.h"
 #include "host/mutation.h"

@@ -49,40 +49,45 @@ TEST(PlainText, LooksAsQtDrawsIt) {
         {"3.14159265", qRgb(0, 128, 0), 12.015},
         {"mmmm iiii", qRgb(0, 0, 0), 0.51},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.x));
-        PlainLine line;
-        ASSERT_TRUE(plain.Place(QString::fromLatin1(c.text), 10000, line));
-        const int width = int(line.width) + 12, height = int(plain.Height()) + 6;
-        const double baseline = 2 + plain.Ascent();
-        QImage byQt = Clear(width, height);
-        {
-            QPainter painter(&byQt);
-            painter.setPen(QColor(c.color));
-            std::vector<QPointF> at;
-            for (qreal x : line.x) at.emplace_back(x, 0);
-            QGlyphRun run;
-            run.setRawFont(plain.Raw());
-            run.setRawData(line.indexes.data(), at.data(), int(at.size()));
-            painter.drawGlyphRun(QPointF(c.x, baseline), run);
+    for (const qreal scale : {1.0, 2.0})  // device pixels per point
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.x) + " scale " +
+                         std::to_string(scale));
+            PlainLine line;
+            ASSERT_TRUE(plain.Place(QString::fromLatin1(c.text), 10000, line));
+            const int width = int(line.width * scale) + 12,
+                      height = int(plain.Height() * scale) + 6;
+            const double baseline = 2 + plain.Ascent() * scale;
+            QImage byQt = Clear(width, height);
+            byQt.setDevicePixelRatio(scale);
+            {
+                QPainter painter(&byQt);
+                painter.setPen(QColor(c.color));
+                std::vector<QPointF> at;
+                for (qreal x : line.x) at.emplace_back(x, 0);
+                QGlyphRun run;
+                run.setRawFont(plain.Raw());
+                run.setRawData(line.indexes.data(), at.data(), int(at.size()));
+                painter.drawGlyphRun(QPointF(c.x, baseline) / scale, run);
+            }
+            byQt.setDevicePixelRatio(1);
+            QImage ours = Clear(width, height);
+            const QRect bounds = plain.Ink(line, c.color, scale, QPointF(c.x, baseline));
+            PlainFont::Draw(line, ours, QPoint(), ours.rect());
+            // None of these texts has glyphs whose ink touches (where the stronger ink would be
+            // kept rather than both laid over each other): they come out the same to the bit.
+            EXPECT_EQ(Difference(byQt, ours), 0);
+            int inked = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) inked += qAlpha(byQt.pixel(x, y)) > 0;
+            EXPECT_GT(inked, 20);
+            // The ink found beforehand is where the ink went.
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (qAlpha(ours.pixel(x, y)) > 0) {
+                        EXPECT_TRUE(bounds.contains(x, y)) << x << "," << y;
+                    }
         }
-        QImage ours = Clear(width, height);
-        const QRect bounds = plain.Ink(line, c.color, 1.0, QPointF(c.x, baseline));
-        PlainFont::Draw(line, ours, QPoint(), ours.rect());
-        // None of these texts has glyphs whose ink touches (where the stronger ink would be
-        // kept rather than both laid over each other): they come out the same to the bit.
-        EXPECT_EQ(Difference(byQt, ours), 0);
-        int inked = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) inked += qAlpha(byQt.pixel(x, y)) > 0;
-        EXPECT_GT(inked, 20);
-        // The ink found beforehand is where the ink went.
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (qAlpha(ours.pixel(x, y)) > 0) {
-                    EXPECT_TRUE(bounds.contains(x, y)) << x << "," << y;
-                }
-    }
 }
 
 TEST(PlainText, CutsToItsRoomAndToWhereItMayDraw) {

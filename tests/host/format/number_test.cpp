@@ -1,6 +1,7 @@
 // Number formats and the text they show, as the real host shows them.
 
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <random>
@@ -78,7 +79,8 @@ TEST(NumberFormat, NumberCodes) {
         {123456789012345, "0", "123456789012345"},
         {1234.5, "[$¥-804]#,##0.00", "¥1,234.50"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.code << " " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.code << " " << c.value;
 }
 
 TEST(NumberFormat, TextSectionAndTextCode) {
@@ -147,8 +149,7 @@ TEST(NumberFormat, DBnum2) {
         {1e12, "[DBnum2]0", "壹万亿"},
         {1000100000000, "[DBnum2]0", "壹万零壹亿"},
         {100000000005, "[DBnum2]0", "壹仟亿零伍"},
-        {123456789012345, "[DBnum2]0",
-         "壹佰贰拾叁万肆仟伍佰陆拾柒亿捌仟玖佰零壹万贰仟叁佰肆拾伍"},
+        {123456789012345, "[DBnum2]0", "壹佰贰拾叁万肆仟伍佰陆拾柒亿捌仟玖佰零壹万贰仟叁佰肆拾伍"},
         // Above 10^16 what stands above a 亿 reads as a number of 亿 again.
         {1e16, "[DBnum2]0", "壹亿亿"},
         {2e16, "[DBnum2]0", "贰亿亿"},
@@ -161,7 +162,8 @@ TEST(NumberFormat, DBnum2) {
         {12.345, "[DBnum2]0.00", "壹拾贰.叁伍"},
         {1005, "[DBnum1]", "一千〇五"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.value << " " << c.code;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.value << " " << c.code;
 }
 
 // No cell holds an infinity or NaN, but TEXT may be handed one, and denormals and numbers
@@ -170,8 +172,8 @@ TEST(NumberFormat, ExtremeNumbersNeverBreakTheFormatter) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double x : {inf, -inf, nan})
-        for (const char* code : {"0", "0.00E+00", "[DBnum2]", "[DBnum2]0", "# ?/?", "?/8", "0%", "yyyy/m/d",
-                                 "General", "#,##0.00", "0;-0;\"z\""})
+        for (const char* code : {"0", "0.00E+00", "[DBnum2]", "[DBnum2]0", "# ?/?", "?/8", "0%",
+                                 "yyyy/m/d", "General", "#,##0.00", "0;-0;\"z\""})
             EXPECT_EQ(FormatValue(x, code), "#NUM!") << x << " " << code;
     EXPECT_EQ(format::FormatColor(nan, "0;[Red]-0"), 0);
     const std::string e300 = "1" + std::string(300, '0');
@@ -188,7 +190,8 @@ TEST(NumberFormat, ExtremeNumbersNeverBreakTheFormatter) {
         {123456789012.5, "?/?", "246913578025/2"},
         {0.5, "?/1234567891234567891", "617283945617284000/1234567891234567891"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.value << " " << c.code;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatValue(c.value, c.code), c.text) << c.value << " " << c.code;
     // Integer overflow in the fraction code once gave "0 -9223372036854775808/1".
     EXPECT_EQ(FormatValue(1e300, "?/?"), e300 + "/1");
     EXPECT_EQ(FormatValue(1e300, "# ?/?"), e300 + "    ");
@@ -208,11 +211,33 @@ namespace {
 TEST(GeneralShortWay, AgreesWithTheRoundingByDigits) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> exponent(-6, 12);
-    const double fixed[] = {0.1,  0.2,       0.3,         1.0 / 3,   2.5,      1234.5,
-                            1e-4, 0.0001234, 9999999999., 1e10 - 1, 123456.789, 0.30000000000000004,
-                            -7.25, 100000,   12345678901., 0.5,      99.995,   1e-5,
-                            0.09999999999999, 9999999999.96, 99999999999.6, 0.000099999999996,
-                            -0.00012345678949, 1.0 / 7, -2e5 / 7, 123456789.98765432, 0.00015};
+    const double fixed[] = {0.1,
+                            0.2,
+                            0.3,
+                            1.0 / 3,
+                            2.5,
+                            1234.5,
+                            1e-4,
+                            0.0001234,
+                            9999999999.,
+                            1e10 - 1,
+                            123456.789,
+                            0.30000000000000004,
+                            -7.25,
+                            100000,
+                            12345678901.,
+                            0.5,
+                            99.995,
+                            1e-5,
+                            0.09999999999999,
+                            9999999999.96,
+                            99999999999.6,
+                            0.000099999999996,
+                            -0.00012345678949,
+                            1.0 / 7,
+                            -2e5 / 7,
+                            123456789.98765432,
+                            0.00015};
     for (double x : fixed) EXPECT_EQ(GeneralNumber(x), detail::GeneralNumberByDigits(x)) << x;
     for (int i = 0; i < 20000; ++i) {
         double x = std::pow(10.0, exponent(rng)) * (rng() % 2 ? 1 : -1);
