@@ -103,8 +103,15 @@ int SheetModel::FontNumber(const std::string& name, double size, bool bold) cons
 
 CellLook SheetModel::Build(const host::SheetData& sheet, int row, int column) const {
     CellLook look;
-    look.text = QString::fromStdString(host::DisplayText(sheet, row, column));
-    const host::Style& s = host::mutate::EffectiveStyle(sheet, row, column);
+    // The cell found once for its text, its style and its alignment, with results settled.
+    host::calc::Settle(sheet);
+    const host::Cell* c = sheet.cells.Find(row, column);
+    const host::Style& s = sheet.book->styles.Get(
+        c && c->style ? c->style : host::mutate::InheritedStyleId(sheet, row, column));
+    if (c) {
+        const std::string_view shown = host::DisplayTextView(sheet, row, column, *c, scratch_);
+        look.text = QString::fromUtf8(shown.data(), qsizetype(shown.size()));
+    }
     Qt::Alignment v = s.verticalAlignment == host::xlTop      ? Qt::AlignTop
                       : s.verticalAlignment == host::xlCenter ? Qt::AlignVCenter
                                                               : Qt::AlignBottom;
@@ -117,7 +124,6 @@ CellLook SheetModel::Build(const host::SheetData& sheet, int row, int column) co
         h = Qt::AlignLeft;
     else {
         // General: numbers to the right, everything else to the left.
-        const host::Cell* c = sheet.cells.Find(row, column);
         const bool number = c && (c->value.IsNumber() || c->value.IsDate());
         h = number ? Qt::AlignRight : Qt::AlignLeft;
     }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -112,6 +113,7 @@ class SheetModel : public QAbstractTableModel {
     mutable std::weak_ptr<const host::SheetData> keptPin_;
     mutable uint64_t keptChanges_ = 0;
     mutable std::vector<QFont> fonts_;
+    mutable std::string scratch_;  // a displayed text built for a look
     // Where the last refresh left the host.
     const host::SheetData* shownSheet_ = nullptr;
     std::weak_ptr<const host::SheetData> shownPin_;
