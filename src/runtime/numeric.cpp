@@ -86,7 +86,9 @@ NumberParse ToDouble(const std::string& number, double& out) {
             const char* p = number.data() + e + 1;
             const bool negative = *p == '-';
             if (*p == '+' || *p == '-') ++p;
-            if (std::from_chars(p, last, exponent).ec != std::errc()) exponent = 1LL << 40;
+            // Far past any double either way, and no sum below can overflow.
+            if (std::from_chars(p, last, exponent).ec != std::errc() || exponent > 1LL << 40)
+                exponent = 1LL << 40;
             if (negative) exponent = -exponent;
         }
         if (first == std::string_view::npos || magnitude + exponent <= 0) {

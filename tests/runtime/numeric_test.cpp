@@ -176,6 +176,11 @@ TEST(Numeric, ValRaisesForBadSuffixesAndOverflow) {
     EXPECT_EQ(ErrorOf([] { Val("1e400"); }), err::Overflow);
     EXPECT_EQ(ErrorOf([] { Val("&H100000000"); }), err::Overflow);
     EXPECT_EQ(Val("1e-400"), 0);
+    // Exponents at the edge of what a whole number holds.
+    EXPECT_EQ(ErrorOf([] { Val("2e9223372036854775807"); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Val("2e99999999999999999999"); }), err::Overflow);
+    EXPECT_EQ(Val("0.0000001e-9223372036854775807"), 0);
+    EXPECT_EQ(Val("2e-99999999999999999999"), 0);
 }
 
 // One row per rule of CStr.
