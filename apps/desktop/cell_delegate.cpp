@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QtMath>
 #include <cstring>
+#include <utility>
 
 #include "sheet_model.h"
 
@@ -23,6 +24,17 @@ qreal DevicePixelsPerPoint(const QPainter& painter) {
     const QTransform t = painter.deviceTransform();
     if (t.type() <= QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0) return t.m11();
     return painter.device()->devicePixelRatioF();
+}
+
+// Where a line of `size` stands in `box` under `alignment`: its top left corner.
+std::pair<qreal, qreal> LineCorner(const QRect& box, Qt::Alignment alignment, QSizeF size) {
+    const qreal x = alignment & Qt::AlignRight     ? box.right() + 1 - size.width()
+                    : alignment & Qt::AlignHCenter ? box.left() + (box.width() - size.width()) / 2
+                                                   : box.left();
+    const qreal y = alignment & Qt::AlignTop       ? box.top()
+                    : alignment & Qt::AlignVCenter ? box.top() + (box.height() - size.height()) / 2
+                                                   : box.bottom() + 1 - size.height();
+    return {x, y};
 }
 
 // Counted across delegates, so that no look takes another delegate's kept text for its own.
@@ -157,13 +169,8 @@ void CellDelegate::DrawDirect(QPainter* painter, const QString& text, int font, 
         painter->restore();
         return;
     }
-    const qreal width = line_.width, height = plain->Height();
-    const qreal x = alignment & Qt::AlignRight     ? box.right() + 1 - width
-                    : alignment & Qt::AlignHCenter ? box.left() + (box.width() - width) / 2
-                                                   : box.left();
-    const qreal y = alignment & Qt::AlignTop       ? box.top()
-                    : alignment & Qt::AlignVCenter ? box.top() + (box.height() - height) / 2
-                                                   : box.bottom() + 1 - height;
+    const qreal height = plain->Height();
+    const auto [x, y] = LineCorner(box, alignment, QSizeF(line_.width, height));
     runPositions_.clear();
     for (qreal at : line_.x) runPositions_.emplace_back(at, 0);
     QGlyphRun run;
@@ -220,13 +227,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             DrawDirect(painter, look.text, look.font, font, box, look.alignment);
         } else {
             const QSizeF size = slot->size;
-            const Qt::Alignment a = look.alignment;
-            const qreal x = a & Qt::AlignRight     ? box.right() + 1 - size.width()
-                            : a & Qt::AlignHCenter ? box.left() + (box.width() - size.width()) / 2
-                                                   : box.left();
-            const qreal y = a & Qt::AlignTop       ? box.top()
-                            : a & Qt::AlignVCenter ? box.top() + (box.height() - size.height()) / 2
-                                                   : box.bottom() + 1 - size.height();
+            const auto [x, y] = LineCorner(box, look.alignment, size);
             // A text taller than its row is cut at the row's edges, not drawn over its
             // neighbours.
             const bool tall = size.height() > box.height();
