@@ -28,7 +28,16 @@ for target in build-fuzz/fuzz_*; do
     name="${target#build-fuzz/fuzz_}"
     mkdir -p "$work/$name"
     echo "fuzzing $name for ${FUZZ_SECONDS:-30} s"
-    (cd "$work" && "$OLDPWD/$target" -dict="$OLDPWD/tests/fuzz/$name.dict" -seed=1 \
+    # A finding prints the fuzzer's whole report and the input it was found with, for the
+    # temporary folder goes with the run.
+    if ! (cd "$work" && "$OLDPWD/$target" -dict="$OLDPWD/tests/fuzz/$name.dict" -seed=1 \
         -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=0 "$work/$name" "$OLDPWD/tests/fuzz/corpus/$name" 2>&1 | tail -n 3)
+        -print_final_stats=0 "$work/$name" "$OLDPWD/tests/fuzz/corpus/$name" >"$work/$name.log" 2>&1); then
+        grep -v '^#' "$work/$name.log" | tail -n 80
+        for found in "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-*; do
+            [ -f "$found" ] && { echo "input ($found), base64:"; base64 -w 0 "$found"; echo; }
+        done
+        exit 1
+    fi
+    tail -n 3 "$work/$name.log"
 done

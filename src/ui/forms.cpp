@@ -1,6 +1,7 @@
 #include "ui/forms.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "runtime/error.h"
 #include "ui/ui.h"
@@ -24,7 +25,10 @@ std::shared_ptr<UserForm> Hold(UserForm& form) {
 
 Control::Control(UserForm& form, std::string name, ControlKind kind, Layout layout,
                  std::string caption)
-    : form_(form), name_(std::move(name)), kind_(kind), layout_(layout),
+    : form_(form),
+      name_(std::move(name)),
+      kind_(kind),
+      layout_(layout),
       caption_(std::move(caption)) {
     form_.Register(this);
 }
@@ -76,10 +80,13 @@ void OptionButton::SetValue(bool value) {
 void ListControl::AddItem(std::string item) { items_.push_back(std::move(item)); }
 
 void ListControl::RemoveItem(int index) {
-    if (index < 0 || index >= ListCount()) runtime::Raise(381, "Could not get the List property. Invalid property array index.");
+    if (index < 0 || index >= ListCount())
+        runtime::Raise(381, "Could not get the List property. Invalid property array index.");
     items_.erase(items_.begin() + index);
-    if (listIndex_ == index) listIndex_ = -1;
-    else if (listIndex_ > index) --listIndex_;
+    if (listIndex_ == index)
+        listIndex_ = -1;
+    else if (listIndex_ > index)
+        --listIndex_;
 }
 
 void ListControl::Clear() {
@@ -88,7 +95,8 @@ void ListControl::Clear() {
 }
 
 const std::string& ListControl::List(int index) const {
-    if (index < 0 || index >= ListCount()) runtime::Raise(381, "Could not get the List property. Invalid property array index.");
+    if (index < 0 || index >= ListCount())
+        runtime::Raise(381, "Could not get the List property. Invalid property array index.");
     return items_[size_t(index)];
 }
 
@@ -101,7 +109,8 @@ void ComboBox::SetText(std::string text) {
 }
 
 void ComboBox::SetListIndex(int index) {
-    if (index < -1 || index >= ListCount()) runtime::Raise(380, "Could not set the ListIndex property. Invalid property value.");
+    if (index < -1 || index >= ListCount())
+        runtime::Raise(380, "Could not set the ListIndex property. Invalid property value.");
     listIndex_ = index;
     std::string text = index < 0 ? "" : items_[size_t(index)];
     if (text != text_) {
@@ -114,12 +123,14 @@ void ComboBox::SetListIndex(int index) {
 void ListBox::SyncSelection() { selected_.resize(items_.size(), false); }
 
 bool ListBox::Selected(int index) const {
-    if (index < 0 || index >= ListCount()) runtime::Raise(381, "Could not get the Selected property. Invalid property array index.");
+    if (index < 0 || index >= ListCount())
+        runtime::Raise(381, "Could not get the Selected property. Invalid property array index.");
     return index < int(selected_.size()) && selected_[size_t(index)];
 }
 
 void ListBox::SetSelected(int index, bool selected) {
-    if (index < 0 || index >= ListCount()) runtime::Raise(381, "Could not set the Selected property. Invalid property array index.");
+    if (index < 0 || index >= ListCount())
+        runtime::Raise(381, "Could not set the Selected property. Invalid property array index.");
     SyncSelection();
     if (multiSelect_ == fmMultiSelectSingle) {
         if (selected) {
@@ -137,7 +148,8 @@ void ListBox::SetSelected(int index, bool selected) {
 }
 
 void ListBox::SetListIndex(int index) {
-    if (index < -1 || index >= ListCount()) runtime::Raise(380, "Could not set the ListIndex property. Invalid property value.");
+    if (index < -1 || index >= ListCount())
+        runtime::Raise(380, "Could not set the ListIndex property. Invalid property value.");
     SyncSelection();
     if (multiSelect_ != fmMultiSelectSingle) {
         listIndex_ = index;  // only the focus moves in a multi-select list
@@ -178,14 +190,16 @@ void SpinButton::PressDown() {
 }
 
 void MultiPage::SetValue(int page) {
-    if (page < 0 || page >= int(pages_.size())) runtime::Raise(380, "Could not set the Value property. Invalid property value.");
+    if (page < 0 || page >= int(pages_.size()))
+        runtime::Raise(380, "Could not set the Value property. Invalid property value.");
     if (page == value_) return;
     value_ = page;
     Fire(Change);
 }
 
 std::string MultiPage::PageName(int page) const {
-    if (page < 0 || page >= int(pages_.size())) runtime::Raise(380, "Could not get the Page property. Invalid property value.");
+    if (page < 0 || page >= int(pages_.size()))
+        runtime::Raise(380, "Could not get the Page property. Invalid property value.");
     if (page < int(pageNames_.size())) return pageNames_[size_t(page)];
     return "Page" + std::to_string(page + 1);
 }
@@ -231,10 +245,17 @@ void UserForm::Hide() {
 void UserForm::Unload() {
     if (unloaded_) return;
     auto keep = Hold(*this);
-    UserForm_Terminate();
+    // The form goes whatever its Terminate does: a failure there is raised once it has gone.
+    std::exception_ptr failed;
+    try {
+        UserForm_Terminate();
+    } catch (...) {
+        failed = std::current_exception();
+    }
     Hide();
     unloaded_ = true;
     if (onUnloaded_) onUnloaded_();
+    if (failed) std::rethrow_exception(failed);
 }
 
 void UserForm::CloseBox() {
@@ -258,8 +279,16 @@ std::vector<OptionButton*> UserForm::OptionButtons() const {
 
 void FormInstances::UnloadAll() {
     auto forms = forms_;  // Unload erases from the map
-    for (auto& [key, form] : forms) form->Unload();
+    std::exception_ptr failed;
+    for (auto& [key, form] : forms) {
+        try {
+            form->Unload();
+        } catch (...) {
+            if (!failed) failed = std::current_exception();
+        }
+    }
     forms_.clear();
+    if (failed) std::rethrow_exception(failed);
 }
 
 }  // namespace ui

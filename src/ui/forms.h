@@ -327,6 +327,7 @@ public:
 
     // The ui that shows this form; set by whoever creates it.
     void AttachUi(Ui* ui) noexcept { ui_ = ui; }
+    const Ui* AttachedUi() const noexcept { return ui_; }
     Ui& UserInterface() const;
     // Called once the form has unloaded itself (FormInstances drops it then).
     void OnUnloaded(std::function<void()> f) { onUnloaded_ = std::move(f); }
@@ -365,11 +366,13 @@ public:
     explicit FormInstances(Ui* ui = nullptr) : ui_(ui) {}
     void SetUi(Ui* ui) noexcept { ui_ = ui; }
 
-    // The live instance, or a new one made from `args` (used only when one is made).
+    // The live instance, or a new one made from `args` (used only when one is made). An
+    // instance made for another ui is not this one's: it is let go, never shown here.
     template <class F, class... Args>
     std::shared_ptr<F> Get(Args&&... args) {
         auto key = std::type_index(typeid(F));
-        if (auto it = forms_.find(key); it != forms_.end() && !it->second->IsUnloaded())
+        if (auto it = forms_.find(key); it != forms_.end() && !it->second->IsUnloaded() &&
+                                        it->second->AttachedUi() == ui_)
             return std::static_pointer_cast<F>(it->second);
         auto form = std::make_shared<F>(std::forward<Args>(args)...);
         form->AttachUi(ui_);
@@ -388,7 +391,8 @@ public:
         return it == forms_.end() ? nullptr : std::static_pointer_cast<F>(it->second);
     }
     size_t Count() const noexcept { return forms_.size(); }
-    // Unloads every form (the add-in disconnecting).
+    // Unloads every form (the add-in disconnecting), each one even when an earlier one fails;
+    // the first failure is raised once all are unloaded.
     void UnloadAll();
 
 private:

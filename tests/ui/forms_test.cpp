@@ -1,17 +1,19 @@
+#include "ui/forms.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "ui/forms.h"
-#include "ui/scripted_ui.h"
 #include "../runtime/error_of.h"
+#include "runtime/error.h"
+#include "ui/scripted_ui.h"
 
 namespace ui {
 namespace {
 
 // A small form in the way the tools declare theirs, logging every event.
 class TestForm : public UserForm {
-public:
+  public:
     TestForm() : UserForm("TestForm", "Test", 200, 200) {
         auto log = [this](std::string what) { return [this, what] { events.push_back(what); }; };
         Text1.Change = log("Text1_Change");
@@ -29,7 +31,8 @@ public:
         SpinButton1.SpinUp = log("SpinButton1_SpinUp");
         MultiPage1.Change = log("MultiPage1_Change");
         Image1.MouseMove = [this](int, int, double x, double y) {
-            events.push_back("Image1_MouseMove " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+            events.push_back("Image1_MouseMove " + std::to_string(int(x)) + "," +
+                             std::to_string(int(y)));
         };
         CommandButton1.Click = [this] { Unload(); };
         OptionButton3.SetContainer("Frame1");
@@ -68,9 +71,9 @@ TEST(Forms, SettingPropertiesFiresEventsOnlyOnChange) {
     f->SpinButton1.PressUp();    // already at the top: SpinUp only
     f->MultiPage1.SetValue(1);
     f->Image1.Hover(3, 4);
-    EXPECT_EQ(f->events, (Events{"Text1_Change", "CheckBox1_Change", "CheckBox1_Click",
-                                 "SpinButton1_Change", "SpinButton1_SpinUp", "MultiPage1_Change",
-                                 "Image1_MouseMove 3,4"}));
+    EXPECT_EQ(f->events,
+              (Events{"Text1_Change", "CheckBox1_Change", "CheckBox1_Click", "SpinButton1_Change",
+                      "SpinButton1_SpinUp", "MultiPage1_Change", "Image1_MouseMove 3,4"}));
     EXPECT_EQ(f->SpinButton1.Value(), 5);
     EXPECT_EQ(runtime::ErrorOf([&] { f->MultiPage1.SetValue(2); }), 380);
 }
@@ -129,6 +132,39 @@ TEST(Forms, OneSharedInstanceUntilTheFormUnloadsItself) {
     EXPECT_EQ(ui.OpenForms().size(), 0u);
     EXPECT_EQ(forms.Get<TestForm>()->Text1.Text(), "");
     EXPECT_EQ(out.str(), "dialog TestForm \"Test\" opened\ndialog TestForm closed\n");
+}
+
+// A form whose Terminate fails, as a tool's clean-up may.
+class FailingForm : public UserForm {
+  public:
+    FailingForm() : UserForm("FailingForm", "Failing", 100, 100) {}
+    void UserForm_Terminate() override { runtime::Raise(runtime::err::InvalidProcedureCall); }
+};
+
+// The shared instances belong to the ui they were made for: one made for a ui since let go is
+// never shown through the next, and unloading them all unloads each even when one fails.
+TEST(Forms, InstancesStayWithTheirUiAndAllUnloadPastAFailure) {
+    std::ostringstream out1, out2;
+    ScriptedUi ui1(out1), ui2(out2);
+    FormInstances forms(&ui1);
+    auto first = forms.Get<TestForm>();
+    first->Show(vbModeless);
+    forms.SetUi(&ui2);
+    auto second = forms.Get<TestForm>();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->AttachedUi(), &ui2);
+    second->Show(vbModeless);
+    EXPECT_EQ(ui1.OpenForms().size(), 1u);
+    EXPECT_EQ(ui2.OpenForms().size(), 1u);
+    EXPECT_EQ(forms.Get<TestForm>(), second);
+
+    auto failing = forms.Get<FailingForm>();
+    failing->Show(vbModeless);
+    EXPECT_EQ(runtime::ErrorOf([&] { forms.UnloadAll(); }), runtime::err::InvalidProcedureCall);
+    EXPECT_TRUE(second->IsUnloaded());
+    EXPECT_TRUE(failing->IsUnloaded());
+    EXPECT_EQ(forms.Count(), 0u);
+    EXPECT_EQ(ui2.OpenForms().size(), 0u);
 }
 
 TEST(Forms, EveryShowActivatesAndPagesHaveTheirDesignerNames) {
