@@ -101,10 +101,10 @@ const CellDelegate::Slot* CellDelegate::SlotOf(const CellLook& look, const QFont
     const int font = look.font;
     const PlainFont* plain = PlainFontOf(font, qfont);
     const bool placed = plain && plain->Place(text, room, line_);
-    Key key{placed ? QString() : text, font, room, rgba};
     if (!placed) {
         if (scale == atlasScale_)
-            if (auto it = laidOut_.constFind(key); it != laidOut_.constEnd() && mine(*it))
+            if (auto it = laidOut_.constFind(Key{text, font, room, rgba});
+                it != laidOut_.constEnd() && mine(*it))
                 return &slots_[size_t(*it)];
         if (!look.shown) return nullptr;
     }
@@ -149,7 +149,7 @@ const CellDelegate::Slot* CellDelegate::SlotOf(const CellLook& look, const QFont
     }
     slots_.push_back(Slot{place, box.topLeft(), QSizeF(width, height), font, room, rgba});
     const int kept = int(slots_.size() - 1);
-    if (!placed) laidOut_.insert(std::move(key), kept);
+    if (!placed) laidOut_.insert(Key{text, font, room, rgba}, kept);
     mine(kept);
     return &slots_.back();
 }

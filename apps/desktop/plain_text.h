@@ -6,8 +6,8 @@
 // advances, so a text is placed with no layout at all, and each glyph is drawn by Qt once per
 // colour and per quarter of a pixel into a small image of its own. A text is then put
 // together from those images straight into the pixels of a larger image (where the grid keeps
-// its texts), a few machine words at a time, which is what makes a screen never shown before
-// cost little more than an empty one.
+// its texts), a few machine words at a time, several times faster than laying it out and
+// drawing it through Qt.
 
 #include <QFont>
 #include <QImage>

@@ -1,5 +1,6 @@
 #include "host/format/decimal_digits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -31,17 +32,13 @@ void FixedPartsOf(const runtime::FifteenDigits* digits, int decimals, std::strin
         return;
     }
     if (int(d.size()) > keep) {
-        const bool up = d[size_t(keep)] >= '5';
-        d.resize(size_t(keep));
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && d[size_t(i)] == '9') d[size_t(i--)] = '0';
-            if (i >= 0) {
-                ++d[size_t(i)];
-            } else {
-                d.insert(d.begin(), '1');
-                ++pointPos;
-            }
+        if (digits) {
+            char rounded[16];
+            const int n = RoundedDigits(*digits, keep, rounded);
+            if (n > keep) ++pointPos;
+            d.assign(rounded, size_t(n));
+        } else {
+            d.resize(size_t(keep));  // zero's one digit
         }
     } else {
         d.append(size_t(keep) - d.size(), '0');
@@ -63,6 +60,22 @@ void FixedParts(double a, int decimals, std::string& ip, std::string& fp, int sh
     if (a == 0 || !std::isfinite(a)) return FixedPartsOf(nullptr, decimals, ip, fp, shift);
     const runtime::FifteenDigits digits = runtime::SignificantDigits(a);
     FixedPartsOf(&digits, decimals, ip, fp, shift);
+}
+
+int RoundedDigits(const runtime::FifteenDigits& digits, int keep, char* out) {
+    std::copy(digits.digits, digits.digits + keep, out + 1);
+    if (digits.digits[keep] >= '5') {
+        int i = keep;
+        while (i >= 1 && out[i] == '9') out[i--] = '0';
+        if (i >= 1) {
+            ++out[i];
+        } else {
+            out[0] = '1';
+            return keep + 1;
+        }
+    }
+    std::copy(out + 1, out + 1 + keep, out);
+    return keep;
 }
 
 void StripTrailingZeros(std::string& fp) {

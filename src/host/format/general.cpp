@@ -19,23 +19,11 @@ std::string GeneralNumber(double x) {
         if (exp > -5 && exp < 11) {
             int point = exp + 1;  // digits before the decimal point
             const int keep = point + std::max(11 - std::max(point, 1) - 1, 0);
-            char digits[16];  // digits[0] takes a carry out of the first digit
-            std::copy(d.digits, d.digits + keep, digits + 1);
-            int first = 1;
-            if (d.digits[keep] >= '5') {
-                int i = keep;
-                while (i >= 1 && digits[i] == '9') digits[i--] = '0';
-                if (i >= 1) {
-                    ++digits[i];
-                } else {
-                    digits[0] = '1';
-                    first = 0;
-                    ++point;
-                }
-            }
+            char kept[16];
+            const int count = RoundedDigits(d, keep, kept);
+            if (count > keep) ++point;
             if (point <= 11) {
-                const char* kept = digits + first;
-                int end = keep + 1 - first;
+                int end = count;
                 while (end > std::max(point, 0) && kept[end - 1] == '0') --end;
                 if (point <= 0 && end == 0) return "0";
                 std::string out;
